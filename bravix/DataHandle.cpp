@@ -1,0 +1,162 @@
+#include "bravix/DataHandle.h"
+
+#include <memory>
+#include <optional>
+#include <sstream>
+
+#include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
+#include <BinTools.hxx>
+#include <Standard_Failure.hxx>
+#include <json/writer.h>
+
+#include "bravix/Base64.h"
+#include "bravix/FileWrite.h"
+#include "bravix/JsonNumber.h"
+
+namespace {
+
+// The shape in the kernel's binary form (exact to the last bit, unlike its
+// BRep text, which rounds vertices to 15 digits), as base64 text.
+const std::string kBinaryShapePrefix = "BinShape64:";
+
+bool hasNonFinite(const Json::Value& value)
+{
+    if (value.isDouble())
+        return !std::isfinite(value.asDouble());
+    if (value.isArray() || value.isObject()) {
+        for (const auto& element : value) {
+            if (hasNonFinite(element))
+                return true;
+        }
+    }
+    return false;
+}
+
+// A copy in which every non-finite number is null.
+Json::Value finiteCopy(const Json::Value& value)
+{
+    if (value.isDouble())
+        return JsonNumber::toJson(value.asDouble());
+    if (value.isArray()) {
+        Json::Value copy(Json::arrayValue);
+        for (const auto& element : value)
+            copy.append(finiteCopy(element));
+        return copy;
+    }
+    if (value.isObject()) {
+        Json::Value copy(Json::objectValue);
+        for (const std::string& name : value.getMemberNames())
+            copy[name] = finiteCopy(value[name]);
+        return copy;
+    }
+    return value;
+}
+
+void writeJson(const Json::Value& value, const std::string& indentation, std::ostream& out)
+{
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = indentation;
+    builder["precision"] = 17;
+    builder["precisionType"] = "significant";
+    builder["emitUTF8"] = true;
+    const std::unique_ptr<Json::StreamWriter> writer(builder.newStreamWriter());
+    if (hasNonFinite(value))
+        writer->write(finiteCopy(value), &out);
+    else
+        writer->write(value, &out);
+}
+
+}  // namespace
+
+namespace DataHandle {
+
+Json::Value PtToJsonArr(const gp_Pnt& point)
+{
+    Json::Value json(Json::arrayValue);
+    json.append(JsonNumber::toJson(point.X()));
+    json.append(JsonNumber::toJson(point.Y()));
+    json.append(JsonNumber::toJson(point.Z()));
+    return json;
+}
+
+gp_Pnt JsonArr2Pt(const Json::Value& json)
+{
+    double x = 0.0, y = 0.0, z = 0.0;
+    if (!json.isArray() || json.size() != 3 || !JsonNumber::read(json[0], x) || !JsonNumber::read(json[1], y) ||
+        !JsonNumber::read(json[2], z))
+        return gp_Pnt(0.0, 0.0, 0.0);
+    return gp_Pnt(x, y, z);
+}
+
+std::string TopoDSToChar(const TopoDS_Shape& shape)
+{
+    if (shape.IsNull())
+        return std::string();
+    std::ostringstream out;
+    BinTools::Write(shape, out);
+    return kBinaryShapePrefix + Bravix::base64Encode(out.str());
+}
+
+TopoDS_Shape StringToTopoDS(const std::string& text)
+{
+    std::string data;
+    bool binary = false;
+    if (text.compare(0, kBinaryShapePrefix.size(), kBinaryShapePrefix) == 0) {
+        std::optional<std::string> bytes = Bravix::base64Decode(text.substr(kBinaryShapePrefix.size()));
+        if (!bytes)
+            return TopoDS_Shape();
+        data = std::move(*bytes);
+        binary = true;
+    } else if (text.find("CASCADE Topology V") != std::string::npos) {
+        // The kernel's BRep text; without its header the reader only
+        // complains on the console.
+        data = text;
+    } else {
+        return TopoDS_Shape();
+    }
+
+    TopoDS_Shape shape;
+    try {
+        // A truncated BRep text would make the kernel's reader wait for the
+        // end of a record forever; a failed read throws instead.
+        std::istringstream in(data);
+        in.exceptions(std::ios::failbit | std::ios::badbit);
+        if (binary) {
+            BinTools::Read(shape, in);
+        } else {
+            BRep_Builder builder;
+            BRepTools::Read(shape, in, builder);
+        }
+    } catch (const Standard_Failure&) {
+        return TopoDS_Shape();
+    } catch (const std::exception&) {
+        return TopoDS_Shape();
+    }
+    return shape;
+}
+
+std::string JsonToString(const Json::Value& value)
+{
+    std::ostringstream out;
+    writeJson(value, "", out);
+    return out.str();
+}
+
+bool SaveJson(const Json::Value& value, const std::string& path)
+{
+    return Bravix::writeTextFile(path, [&value](std::ostream& out) {
+        writeJson(value, "  ", out);
+        out << '\n';
+    });
+}
+
+void HexToDecimal(int value, int& a, int& b, int& c)
+{
+    const auto bits = static_cast<unsigned int>(value);
+    a = static_cast<int>((bits >> 16) & 0xFFu);
+    b = static_cast<int>((bits >> 8) & 0xFFu);
+    c = static_cast<int>(bits & 0xFFu);
+}
+
+}  // namespace DataHandle

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+
+#include <TopoDS_Shape.hxx>
+#include <gp_Pnt.hxx>
+#include <gp_Trsf.hxx>
+#include <json/value.h>
+
+#include "bravix/LocEuler.h"
+#include "bravix/gpHandle.h"
+
+// JSON and text forms of placements, points, poses and shapes.
+namespace DataHandle {
+
+// Same form and reader as gpHandle::trsf2jsonArr / jsonArr2Trsf.
+inline Json::Value TrsfToJsonArr(const gp_Trsf& trsf) { return gpHandle::trsf2jsonArr(trsf); }
+inline bool JsonArrToTrsf(const Json::Value& json, gp_Trsf& trsf) { return gpHandle::jsonArr2Trsf(json, trsf); }
+
+// [x, y, z]; a non-finite coordinate is written as null.
+Json::Value PtToJsonArr(const gp_Pnt& point);
+// The point of an array of three finite numbers; the origin for anything else.
+gp_Pnt JsonArr2Pt(const Json::Value& json);
+
+// Same form as LocEuler::ToJson / FromJson; a malformed record gives the
+// zero pose.
+inline Json::Value LocEulerToJson(const LocEuler& pose) { return pose.ToJson(); }
+inline LocEuler LocEulerFromJson(const Json::Value& json)
+{
+    LocEuler pose;
+    pose.FromJson(json);
+    return pose;
+}
+
+// Text of the shape: "BinShape64:" and the kernel's binary form (with
+// triangulations) in base64, which reads back to the last bit; "" for a
+// null shape.
+std::string TopoDSToChar(const TopoDS_Shape& shape);
+// The shape of such a text or of the kernel's BRep text; the null shape for
+// "" or a text that does not read (garbage, truncated).
+TopoDS_Shape StringToTopoDS(const std::string& text);
+
+// Compact JSON text, numbers with 17 significant digits, UTF-8 and other
+// bytes kept as they are; non-finite numbers are written as null.
+std::string JsonToString(const Json::Value& value);
+// Writes the value as indented JSON text (same number and text rules) to
+// path, replacing the file only once the whole text is written. False when
+// the file cannot be written.
+bool SaveJson(const Json::Value& value, const std::string& path);
+
+// The three bytes of a 0xAABBCC colour value: a = 0xAA, b = 0xBB, c = 0xCC.
+void HexToDecimal(int value, int& a, int& b, int& c);
+
+}  // namespace DataHandle

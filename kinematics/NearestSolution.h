@@ -1,0 +1,14 @@
+#ifndef ARTIKO_NEARESTSOLUTION_H
+#define ARTIKO_NEARESTSOLUTION_H
+
+#include "kinematics/TRobotSpaceModelBase.h"
+
+// Index of the solution closest to ref: the least sum of squared joint
+// differences, each reduced by whole turns; the earlier solution wins a tie.
+// The list must not be empty.
+uint32_t NearestSolutionIndex(const TSolutionList& solutions, const TPoint6D& ref);
+
+// The solution with each joint moved by whole turns towards ref.
+TPoint6D TurnedTowards(const TPoint6D& solution, const TPoint6D& ref);
+
+#endif

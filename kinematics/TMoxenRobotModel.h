@@ -1,0 +1,64 @@
+#ifndef ARTIKO_TMOXENROBOTMODEL_H
+#define ARTIKO_TMOXENROBOTMODEL_H
+
+#include "kinematics/Artiko.h"
+#include "kinematics/TMatrix3x4.h"
+#include "kinematics/TRobotSpaceModelBase.h"
+
+// Six-axis welding arm with a spherical wrist: shoulder offset p0, lateral
+// offset p1, shoulder height p2, upper arm p3, elbow offset p4, forearm p5,
+// wrist-to-flange p6 (plus p7 in the forward chain only) and the coupling
+// p8 of joint 6 to joint 5. The inverse is closed-form with up to eight
+// solutions: front/elbow 1, front/elbow 2, back/elbow 1, back/elbow 2 (those
+// that exist), then their wrist flips in the same order.
+class TMoxenRobotModel final : public TRobotSpaceModelBase {
+public:
+    TMoxenRobotModel() { Init(); }
+
+    void Init() override;
+    // Throws the GBK text "no inverse solution ..." when the wrist centre lies
+    // within p1 of the axis of joint 1; an unreachable pose gives an empty list.
+    std::unique_ptr<TSolutionList> Inverse(const TPoint6D& pose) const override;
+    TPoint6D Forward(const TPoint6D& joints) const override;
+
+    // Also stores the inverse of m.
+    void SetTool(const TMatrix3x4& m);
+    // SetTool(ToolMatrix(tool)); a host sends the same tool call after call,
+    // so an unchanged tool pose is not rebuilt.
+    void SetToolPose(const TPoint6D& tool);
+    // The tool matrix of a tool pose given on the flange: F * T * F.
+    TMatrix3x4 ToolMatrix(const TPoint6D& tool) const;
+    void SetParams(const TRobotParams& p) { params = p; }
+
+    const TRobotParams& Params() const { return params; }
+    const TMatrix3x4& Tool() const { return toolMatrix; }
+
+private:
+    // Pose of model angles q1..q6.
+    TPoint6D ForwardChain(const double q[6]) const;
+    struct ModelSolutions {
+        TPoint6D q[8];
+        int count = 0;
+    };
+    // Adds the arm and wrist solution of one joint-1 angle and elbow sign,
+    // when the elbow can reach the wrist centre.
+    void SolveArmAndWrist(double theta1, double elbowSign, const TMatrix3x4& wrist, ModelSolutions& out) const;
+
+    TRobotParams params;
+    double jointOffset[6];
+    TMatrix3x4 baseFrame;
+    TMatrix3x4 baseFrameInv;
+    TMatrix3x4 flangeFrame;
+    TMatrix3x4 toolMatrix;
+    TMatrix3x4 toolMatrixInv;
+    TMatrix3x4 toolThenFlange;  // toolMatrix * flangeFrame, the end of every forward chain
+    // The tool pose toolMatrix was built from, when it was set by pose.
+    TPoint6D toolPose{};
+    bool toolFromPose = false;
+};
+
+// The one arm model of the process; every arm export rewrites its tool and
+// parameters, so arm calls must not overlap.
+extern TMoxenRobotModel G_RobotModel;
+
+#endif

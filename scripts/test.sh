@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Set-up, a sanitizer build of everything (benchmarks included), every test,
+# and a consumer project built against the installed package.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+jobs=$(nproc)
+build=build/sanitize
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWELDCELL_SANITIZE=ON
+cmake --build "$build" -j"$jobs"
+ctest --test-dir "$build" --output-on-failure -j"$jobs"
+
+prefix="$PWD/$build/install"
+cmake --install "$build" --prefix "$prefix"
+cmake -S examples/consumer -B "$build/consumer" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
+cmake --build "$build/consumer" -j"$jobs"
+"$build/consumer/weldcell_consumer"

@@ -1,0 +1,3 @@
+#include "shapes/TObserver.h"
+
+void TObserver::Update(TShape*) {}

@@ -1,0 +1,198 @@
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include <AIS_ColoredShape.hxx>
+#include <BRepExtrema_TriangleSet.hxx>
+#include <Geom_Curve.hxx>
+#include <NCollection_IndexedMap.hxx>
+#include <NCollection_List.hxx>
+#include <Quantity_Color.hxx>
+#include <TopTools_ShapeMapHasher.hxx>
+#include <TopoDS_Shape.hxx>
+#include <gp_Ax1.hxx>
+#include <gp_GTrsf.hxx>
+#include <gp_Pnt.hxx>
+#include <gp_Trsf.hxx>
+
+#include "bravix/TUuid.h"
+
+class TCollisionBox;
+
+// Display shape of the model: a leaf presents one CAD shape, a group has a
+// null CAD shape and carries child display shapes in the kernel's child list.
+// Setters that act on appearance or selection recurse into a group's
+// display-shape children (children of other kinds are skipped).
+//
+// No type descriptor of its own: children are recognised as
+// AIS_ColoredShape and then cast to TViewShape.
+class TViewShape : public AIS_ColoredShape {
+public:
+    using ShapeMap = NCollection_IndexedMap<TopoDS_Shape, TopTools_ShapeMapHasher>;
+
+    TViewShape(const TopoDS_Shape& shape = TopoDS_Shape(), TUuid id = TUuid::createUuid());
+    ~TViewShape() override;
+
+    // Identity and tree.
+    TUuid getId() const { return id; }
+    void setId(TUuid value) { id = value; }
+    int childCount() const;
+    // This shape when id is its own, else the first match among the
+    // display-shape children, depth first; null when none matches.
+    opencascade::handle<TViewShape> getChildById(TUuid value);
+
+    // Placement. transformBy moves the shape by T given in world coordinates,
+    // whatever the placement of its parents.
+    void transformBy(gp_Trsf T);
+    void translate_continue(gp_Pnt from, gp_Pnt to);
+    void rotate_continue(gp_Ax1 axis, double angle);
+    // Bakes the current placement and then G into the CAD geometry of every
+    // leaf; each leaf is left at an absolute placement of identity.
+    void transformByGTrsf(gp_GTrsf G);
+    void updateInitState();
+    gp_Trsf getInitTrsf() const { return initTrsf; }
+
+    // Requests to the view; the view's observer reads them.
+    bool IsVisible() const { return visible; }
+    void SetVisible(bool value) { visible = value; }
+    bool NeedClear() const { return needClear; }
+    void SetNeedClear(bool value) { needClear = value; }
+    int DisplayMode() const { return displayMode; }
+    void SetDispalyMode(int mode) { displayMode = mode; }
+    int SelectionMode() const { return selectionMode; }
+    // Sets the mode on this shape and on every descendant display shape.
+    void SetSelectionMode(int mode);
+    bool NeedCollision() const { return needCollision; }
+    void SetCollision(bool value) { needCollision = value; }
+
+    // Appearance. On a group these act on the leaves only.
+    Quantity_Color getColor() const;
+    void setFaceColor(Quantity_Color color);
+    void SetAllTransparency(double transparency);
+    // Draws the boundaries of every face in the given colour. Every face needs
+    // a custom aspect already; otherwise Standard_NoSuchObject is raised.
+    void setBoundaryColor(Quantity_Color color);
+    // Selection and hover highlight styles of this shape (not its children).
+    void SetHighLightColor(Quantity_Color selected, Quantity_Color hover);
+
+    // CAD content, in world coordinates.
+    std::vector<TopoDS_Shape> getShapes(bool flag);
+    void getAllFace(ShapeMap& faces);
+    void getAllEdges(ShapeMap& edges);
+    TopoDS_Shape GetEntityShape() const { return entityShape; }
+    void SetEntityShape(TopoDS_Shape shape) { entityShape = shape; }
+
+    // Empties the triangle cache so that the next query rebuilds it.
+    void ClearTriangle();
+
+    // ---- Collision accessors (collision proxies) go here. ----
+
+    // ---- Edge-face topology and seam sections ----
+    // (declarations and their implementation files are maintained with the
+    // seam-geometry queries; keep this block delimited)
+
+    // Edge -> faces containing it, keyed by edge (shape and location; the
+    // orientation is ignored), in the coordinates the CAD shape is stored in.
+    using EdgeFaceMap =
+        NCollection_IndexedDataMap<TopoDS_Shape, NCollection_List<TopoDS_Shape>, TopTools_ShapeMapHasher>;
+
+    // Edge-face topology (TViewShapeTopology.cpp). These read the CAD shapes
+    // of the leaves only; a group's own shape takes no part.
+    //
+    // Adds every edge of every leaf with its faces (each face once, in
+    // exploration order; an edge bounding no face gets an empty list). Never
+    // clears the map, so a second call changes nothing. A leaf whose mapping
+    // fails prints "Exception catched by TViewShape::setEdgeFaceMap(...)".
+    void setEdgeFaceMap(EdgeFaceMap& map);
+    // The edges whose first two faces meet at more than 70 and less than 110
+    // degrees and that are longer than 5.0, each moved by its leaf's
+    // placement; leaf by leaf in child order, depth first. An edge missing
+    // from the map ends its leaf's list there and prints
+    // "Exception catched by TViewShape::getAvlEdge(...)".
+    NCollection_List<TopoDS_Shape> getAvlEdge(const EdgeFaceMap& map);
+    // The faces of an edge as the CAD shape stores it, placed where they are
+    // in the world (the face's own location, then its leaf's placement). The
+    // first leaf in child order that has the edge answers; empty when none.
+    std::vector<TopoDS_Shape> GetAdjacentFaceFaromTopoDSEdge(class TopoDS_Edge edge);
+    // Fills curveFaceCache for this shape and its descendants, once per shape.
+    void UpdateAdjacentFace();
+
+    // Seam sections (TViewShapeSections.cpp). Curves are in world
+    // coordinates, as are the faces and triangles of this shape that the
+    // queries use. The probe circle at u has radius 5.0, its centre on the
+    // curve and its plane normal to the curve's tangent.
+    //
+    // The points where the circle edge crosses the face. A failed section
+    // prints "error at checkWireSection", an invalid one "no Section. Adjacent
+    // face error or edge error. " (each with a line end); both give nothing.
+    static std::vector<gp_Pnt> GetCircleAndOneFaceSection(const TopoDS_Shape& circle, TopoDS_Shape face);
+    // The same for each face in turn; faceIndices gets, for each point, the
+    // position of its face in `faces`.
+    static std::vector<gp_Pnt> GetCircleAndFaceSection(const TopoDS_Shape& circle,
+                                                       const std::vector<TopoDS_Shape>& faces,
+                                                       std::vector<int>& faceIndices);
+    // Faces of this shape met by the probe circle at the curve's middle.
+    std::vector<TopoDS_Shape> GetAdjacentFace(opencascade::handle<Geom_Curve> curve);
+    // Faces met by probe circles from the first parameter on, every `step`
+    // (a fraction of the range, in (1e-5, 0.5]), in first-met order. Empty
+    // for a step out of range or a curve without a finite range.
+    std::vector<TopoDS_Shape> GetAllAdjacentFace(const opencascade::handle<Geom_Curve>& curve, double step);
+    // Copies the cached triangles of this shape (world coordinates) into
+    // `triangles`, building the cache first when it is empty.
+    void Triangle(BRepExtrema_TriangleSet& triangles);
+    // Chooses the pair of section points around `point` whose bisector leads
+    // into free space: true with first < second, or false with both 0 when no
+    // pair passes; false with the indices untouched when the shape has no
+    // triangles.
+    bool GetWeldVectorFromSectionPoints(const gp_Pnt& point, const std::vector<gp_Pnt>& points, int& first,
+                                        int& second);
+    // The faces of the weld-vector pair at the curve's middle (possibly one
+    // face twice), or nothing.
+    std::vector<TopoDS_Shape> GetAdjacentValidFace(opencascade::handle<Geom_Curve> curve);
+    // Concavity sampled from the middle toward the start: true once two
+    // samples give a weld-vector pair. `strict` asks for a length of at least
+    // 40 and, with exactly two directions, rejects faces whose normal lies
+    // within 9 degrees of the opposite of either direction.
+    bool IsConcaveEdgeABS(opencascade::handle<Geom_Curve> curve, bool strict, std::vector<gp_Vec> directions);
+    bool IsConcaveEdge(opencascade::handle<Geom_Curve> curve);
+    bool IsValidSerchEdge(opencascade::handle<Geom_Curve> curve, std::vector<gp_Vec> directions);
+
+private:
+    // The cached triangle set, built when empty; its tree is built as well so
+    // that copies share it.
+    BRepExtrema_TriangleSet& builtTriangles();
+
+public:
+    // ---- end of edge-face topology and seam sections ----
+
+protected:
+    int selectionMode = -1;
+    int displayMode = 1;
+    TCollisionBox* collisionBox = nullptr;
+    bool visible = true;
+    bool needClear = false;
+    TUuid id;
+    gp_Trsf initTrsf;
+    TopoDS_Shape entityShape;
+    bool needCollision = true;
+    // Edge curve -> faces adjacent to that edge, keyed by curve address.
+    std::map<opencascade::handle<Geom_Curve>, NCollection_List<TopoDS_Shape>> curveFaceCache;
+    int collisionBoxSize = 300;
+    // Cached triangles of the shape for ray tests.
+    BRepExtrema_TriangleSet triangleSet;
+
+private:
+    // Applies f to every display-shape child, in child-list order.
+    template <class F> void forEachChild(F&& f);
+};
+
+template <class F> void TViewShape::forEachChild(F&& f)
+{
+    for (const opencascade::handle<PrsMgr_PresentableObject>& child : Children()) {
+        if (child.IsNull() || !child->IsKind(STANDARD_TYPE(AIS_ColoredShape)))
+            continue;
+        if (auto* shape = dynamic_cast<TViewShape*>(child.get()))
+            f(*shape);
+    }
+}

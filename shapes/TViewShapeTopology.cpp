@@ -1,0 +1,133 @@
+// Edge-face topology of display shapes: the edge-to-faces map of the leaves,
+// the available edges, the faces of one edge and the curve-to-faces cache.
+#include "shapes/TViewShape.h"
+
+#include <BRepBuilderAPI_Transform.hxx>
+#include <BRep_Tool.hxx>
+#include <Standard_NoSuchObject.hxx>
+#include <TopExp.hxx>
+#include <TopLoc_Location.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+
+#include <cmath>
+#include <iostream>
+#include <queue>
+
+#include "bravix/ShapeHandleCurves.h"
+
+namespace {
+
+// A dihedral angle (degrees) and length that make an edge available; NaN
+// fails both comparisons.
+bool isAvailable(double angleDegrees, double length)
+{
+    return 70.0 < angleDegrees && angleDegrees < 110.0 && length > 5.0;
+}
+
+// The shape placed by `trsf` on top of its own location. Scaled or mirrored
+// placements cannot be locations, so such shapes get transformed copies.
+TopoDS_Shape placed(const TopoDS_Shape& shape, const gp_Trsf& trsf)
+{
+    if (trsf.Form() == gp_Identity)
+        return shape;
+    if (std::abs(std::abs(trsf.ScaleFactor()) - 1.0) > gp::Resolution() || trsf.IsNegative())
+        return BRepBuilderAPI_Transform(shape, trsf, true).Shape();
+    return shape.Moved(TopLoc_Location(trsf));
+}
+
+}  // namespace
+
+void TViewShape::setEdgeFaceMap(EdgeFaceMap& map)
+{
+    if (childCount() > 0) {
+        forEachChild([&map](TViewShape& child) { child.setEdgeFaceMap(map); });
+        return;
+    }
+    try {
+        if (!Shape().IsNull())
+            TopExp::MapShapesAndUniqueAncestors(Shape(), TopAbs_EDGE, TopAbs_FACE, map, false);
+    } catch (...) {
+        std::cout << "Exception catched by TViewShape::setEdgeFaceMap(...)";
+    }
+}
+
+NCollection_List<TopoDS_Shape> TViewShape::getAvlEdge(const EdgeFaceMap& map)
+{
+    NCollection_List<TopoDS_Shape> available;
+    if (childCount() > 0) {
+        forEachChild([&](TViewShape& child) {
+            NCollection_List<TopoDS_Shape> edges = child.getAvlEdge(map);
+            available.Append(edges);
+        });
+        return available;
+    }
+    try {
+        const TopoDS_Shape& shape = Shape();
+        if (shape.IsNull())
+            return available;
+        TopTools_IndexedMapOfShape edges;
+        TopExp::MapShapes(shape, TopAbs_EDGE, edges);
+        const gp_Trsf placement = Transformation();
+        for (int i = 1; i <= edges.Extent(); ++i) {
+            const TopoDS_Edge& edge = TopoDS::Edge(edges(i));
+            const NCollection_List<TopoDS_Shape>* faces = map.Seek(edge);
+            if (faces == nullptr)
+                throw Standard_NoSuchObject("TViewShape::getAvlEdge: edge not in the map");
+            if (faces->IsEmpty())
+                continue;
+            const double angle = ShapeHandle::getDihedralAngle(edge, *faces, shape) / M_PI * 180.0;
+            if (isAvailable(angle, ShapeHandle::getLength(edge)))
+                available.Append(BRepBuilderAPI_Transform(edge, placement, false).Shape());
+        }
+    } catch (...) {
+        std::cout << "Exception catched by TViewShape::getAvlEdge(...)";
+    }
+    return available;
+}
+
+std::vector<TopoDS_Shape> TViewShape::GetAdjacentFaceFaromTopoDSEdge(TopoDS_Edge edge)
+{
+    std::vector<TopoDS_Shape> faces;
+    if (childCount() > 0) {
+        forEachChild([&](TViewShape& child) {
+            if (faces.empty())
+                faces = child.GetAdjacentFaceFaromTopoDSEdge(edge);
+        });
+        return faces;
+    }
+    EdgeFaceMap map;
+    setEdgeFaceMap(map);
+    const NCollection_List<TopoDS_Shape>* found = map.Seek(edge);
+    if (found == nullptr)
+        return faces;
+    const gp_Trsf placement = Transformation();
+    for (const TopoDS_Shape& face : *found)
+        faces.push_back(placed(face, placement));
+    return faces;
+}
+
+void TViewShape::UpdateAdjacentFace()
+{
+    if (!curveFaceCache.empty())
+        return;
+    std::queue<TViewShape*> pending;
+    pending.push(this);
+    while (!pending.empty()) {
+        TViewShape& current = *pending.front();
+        pending.pop();
+        EdgeFaceMap map;
+        if (!current.Shape().IsNull())
+            TopExp::MapShapesAndUniqueAncestors(current.Shape(), TopAbs_EDGE, TopAbs_FACE, map, false);
+        for (int i = 1; i <= map.Extent(); ++i) {
+            double first = 0.0, last = 0.0;
+            const opencascade::handle<Geom_Curve> curve = BRep_Tool::Curve(TopoDS::Edge(map.FindKey(i)), first, last);
+            if (curve.IsNull())
+                continue;
+            const TopoDS_Edge trimmed = ShapeHandle::getTrimedCurve(curve, first, last, 1e-6);
+            curveFaceCache[BRep_Tool::Curve(trimmed, first, last)] = map.FindFromIndex(i);
+        }
+        current.forEachChild([&pending](TViewShape& child) { pending.push(&child); });
+    }
+}

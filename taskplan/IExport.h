@@ -1,0 +1,46 @@
+#pragma once
+
+// The seam task planner as a host sees it: a planner object made by
+// CreateExportObj, driven through IExport and freed by DestroyExportObj.
+// Every operation reports its progress as text on standard output.
+
+#include <vector>
+
+#define ORDAVAN_API __attribute__((visibility("default")))
+
+// The slot order of the operations is part of the binary interface: hosts
+// call them through the table, so new operations may only be added at the end.
+class IExport {
+public:
+    virtual void PrintHello() = 0;
+    virtual void PrintTestOK() = 0;
+    // Destroys the object; nothing of it may be used afterwards.
+    virtual void Release() = 0;
+    // unusedA and unusedB are kept for the hosts that pass them; the robots'
+    // speeds are fixed (weld 20, move 40). Both robots get the same home points
+    // (x1, y1, z1) and (x2, y2, z2) and the same clearance band.
+    virtual void SetRobots(float unusedA, float unusedB, float x1, float y1, float z1, float x2, float y2,
+                           float z2, float clearance1, float clearance2) = 0;
+    virtual void SetGantrySpeed(float speed) = 0;
+    virtual void RunGA() = 0;
+    virtual void ReadSeamsFromFile() = 0;
+    virtual void SetSeams(int n, std::vector<float> sx, std::vector<float> sy, std::vector<float> sz,
+                          std::vector<float> ex, std::vector<float> ey, std::vector<float> ez) = 0;
+    virtual void RunGreedy() = 0;
+    virtual int TestSum(const int& a, const int& b) = 0;
+    // One row {R1 seam id, R2 seam id} per step of the greedy plan; 0 = idle.
+    virtual std::vector<std::vector<int>> GetAllocation() = 0;
+    // One row {R1 direction, R2 direction} per step: 1 start->end, 0 end->start, -1 idle.
+    virtual std::vector<std::vector<int>> GetDirections() = 0;
+    virtual std::vector<std::vector<int>> GetReservedResult() = 0;
+
+protected:
+    // Not virtual, so it adds no slot; objects die through Release.
+    ~IExport() = default;
+};
+
+extern "C" {
+ORDAVAN_API IExport* CreateExportObj();
+// A null pointer is ignored.
+ORDAVAN_API void DestroyExportObj(IExport* obj);
+}

@@ -1,0 +1,69 @@
+#include "workpieces/paths/PathClass.h"
+
+#include "workpieces/paths/TCameraPath.h"
+#include "workpieces/paths/TMultiPath.h"
+
+namespace {
+
+// Deletes through the path's own class. The family has no virtual
+// destructor, which the compiler rightly warns about for a plain delete;
+// here the class is the dynamic one, found before.
+template <class Path> void deleteAs(Path* path)
+{
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdelete-non-virtual-dtor"
+    delete path;
+#pragma GCC diagnostic pop
+}
+
+template <class Path> Path* readAs(const Json::Value& record)
+{
+    OwnedPath<Path> path(new Path());
+    path->FromJson(record);
+    return path.release();
+}
+
+} // namespace
+
+void destroyWorkPath(TWorkPath* path)
+{
+    // Most derived classes first.
+    if (auto* camera = dynamic_cast<TCameraPath*>(path))
+        deleteAs(camera);
+    else if (auto* search = dynamic_cast<TSearchPath*>(path))
+        deleteAs(search);
+    else if (auto* pass = dynamic_cast<TMultiPath*>(path))
+        deleteAs(pass);
+    else if (auto* weld = dynamic_cast<TWeldPath*>(path))
+        deleteAs(weld);
+    else
+        deleteAs(path);
+}
+
+TSearchPath* copySearchPath(TSearchPath* path)
+{
+    if (auto* camera = dynamic_cast<TCameraPath*>(path))
+        return camera->clone();
+    return path->clone();
+}
+
+TWeldPath* copyWeldPath(TWeldPath* path)
+{
+    OwnedPath<TWeldPath> copy(dynamic_cast<TMultiPath*>(path) ? new TMultiPath() : new TWeldPath());
+    copy->assign(path);
+    return copy.release();
+}
+
+TSearchPath* readSearchPath(const Json::Value& record)
+{
+    if (TCameraPath::isCameraRecord(record))
+        return readAs<TCameraPath>(record);
+    return readAs<TSearchPath>(record);
+}
+
+TWeldPath* readWeldPath(const Json::Value& record)
+{
+    if (record.isObject() && record.isMember("multiParam"))
+        return readAs<TMultiPath>(record);
+    return readAs<TWeldPath>(record);
+}

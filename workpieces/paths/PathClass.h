@@ -1,0 +1,30 @@
+#pragma once
+
+#include "workpieces/paths/TSearchPath.h"
+#include "workpieces/paths/TWeldPath.h"
+
+#include <json/value.h>
+
+#include <memory>
+
+// The work-path family has no virtual destructor, so whoever owns a path must
+// create, copy and destroy it as its own class: a camera path held in a search
+// path slot, or a pass held in a weld path slot, stays what it is.
+
+// Destroys a path as the class it was created as; null is ignored.
+void destroyWorkPath(TWorkPath* path);
+
+struct WorkPathDeleter {
+    void operator()(TWorkPath* path) const { destroyWorkPath(path); }
+};
+
+// Sole ownership of a path, released as its own class.
+template <class Path> using OwnedPath = std::unique_ptr<Path, WorkPathDeleter>;
+
+// A new path of the same class as path, holding a deep copy of it.
+TSearchPath* copySearchPath(TSearchPath* path);
+TWeldPath* copyWeldPath(TWeldPath* path);
+
+// A new path of the class that wrote the record, read from it.
+TSearchPath* readSearchPath(const Json::Value& record);
+TWeldPath* readWeldPath(const Json::Value& record);

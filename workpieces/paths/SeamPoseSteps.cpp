@@ -1,0 +1,38 @@
+#include "workpieces/paths/SeamPoseSteps.h"
+
+#include "bravix/gpHandle.h"
+
+#include <gp_Ax2.hxx>
+#include <gp_Dir.hxx>
+#include <gp_Trsf.hxx>
+
+namespace SeamPoseSteps {
+
+gp_Pnt poseAngles(const gp_Vec& direction, const gp_Vec& tangent)
+{
+    const gp_Vec z = direction.Normalized();
+    const gp_Vec travel = tangent.Normalized();
+    const gp_Vec x = z.Crossed(travel.Crossed(z)).Normalized();
+    const gp_Trsf frame = gpHandle::Ax2ToTrsf(gp_Ax2(gp::Origin(), gp_Dir(z), gp_Dir(x)));
+    gp_Pnt position, euler;
+    gpHandle::TrsfToEuler(frame, position, euler);
+    return euler;
+}
+
+bool enoughDirections(std::size_t m, std::size_t n) { return m > 0 && 2 * m >= n; }
+
+void smoothDirections(std::vector<gp_Vec>& dirs)
+{
+    if (dirs.size() < 2)
+        return;
+    std::vector<gp_Vec> changing, steady;
+    for (std::size_t i = 0; i + 1 < dirs.size(); ++i)
+        (dirs[i].Angle(dirs[i + 1]) > 1e-4 ? changing : steady).push_back(dirs[i]);
+    if (steady.size() <= changing.size())
+        return;
+    const gp_Vec middle = steady[steady.size() / 2];
+    for (gp_Vec& d : dirs)
+        d = middle;
+}
+
+}  // namespace SeamPoseSteps

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <gp_Pnt.hxx>
+#include <gp_Vec.hxx>
+
+#include <cstddef>
+#include <vector>
+
+// The geometry-free steps of pose generation along a seam.
+namespace SeamPoseSteps {
+
+// Euler angles of the tool frame at a seam point: Z along the weld direction,
+// X the seam tangent made perpendicular to Z, Y = Z x X. Raises the kernel's
+// null-magnitude error when the tangent is parallel to the direction.
+gp_Pnt poseAngles(const gp_Vec& direction, const gp_Vec& tangent);
+
+// Whether m weld directions are enough for n samples: none, or fewer than
+// half of the samples, is not.
+bool enoughDirections(std::size_t m, std::size_t n);
+
+// Evens out a run of directions: when more consecutive pairs agree (within
+// 1e-4 rad) than differ, every direction becomes the middle one of those
+// that agree with their successor.
+void smoothDirections(std::vector<gp_Vec>& dirs);
+
+}  // namespace SeamPoseSteps

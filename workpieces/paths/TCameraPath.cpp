@@ -1,0 +1,85 @@
+#include "workpieces/paths/TCameraPath.h"
+
+#include "bravix/JsonNumber.h"
+#include "bravix/gpHandle.h"
+#include "workpieces/paths/PathClass.h"
+#include "workpieces/paths/PathRecordLists.h"
+
+TCameraPath::TCameraPath()
+{
+    searchType = "3dCamSearch";
+    searchHeight = 100.0;
+}
+
+void TCameraPath::assign(TSearchPath* other)
+{
+    TSearchPath::assign(other);
+    if (auto* camera = dynamic_cast<TCameraPath*>(other)) {
+        cameraState = camera->cameraState;
+        shootTrsf = camera->shootTrsf;
+    }
+}
+
+TCameraPath* TCameraPath::clone()
+{
+    OwnedPath<TCameraPath> copy(new TCameraPath());
+    copy->assign(this);
+    return copy.release();
+}
+
+bool TCameraPath::isCameraRecord(const Json::Value& json)
+{
+    return json.isObject() && json.isMember("CameraTCP");
+}
+
+std::vector<LocEuler> TCameraPath::getViewPts()
+{
+    // A loaded camera path has no seam curve to generate from: its stored
+    // poses are what it shows.
+    if (weld_curve.getCurve().IsNull())
+        return pulledBackViewPts(workPts);
+
+    std::vector<LocEuler> poses = GeneCurOrgPts();
+    if (poses.empty())
+        return poses;
+    const gp_Trsf placement = model.IsNull() ? gp_Trsf() : model->Transformation();
+    const gp_Trsf motion = placement * initTrsf.Inverted();
+    for (LocEuler& pose : poses) {
+        pose.loc.Transform(motion);
+        gp_Pnt position;
+        gpHandle::TrsfToEuler(motion * gpHandle::EulerToRotateTrsf(pose.euler), position, pose.euler);
+    }
+    return pulledBackViewPts(std::move(poses));
+}
+
+void TCameraPath::ToJson(Json::Value& json)
+{
+    TShape::ToJson(json);
+    json["workPts"] = PathRecordLists::posesToJson(workPts);
+    json["workPtsOrg"] = PathRecordLists::posesToJson(initPts);
+    json["searchType"] = searchType;
+    json["searchHeight"] = JsonNumber::toJson(searchHeight);
+    json["CameraTCP"] = cameraState.toJson();
+    json["PathState"] = PathRecordLists::statesToJson(PathState);
+    json["BeginState"] = PathRecordLists::statesToJson(BeginState);
+    json["EndState"] = PathRecordLists::statesToJson(EndState);
+    json["moveState"] = PathRecordLists::statesToJson(moveState);
+}
+
+bool TCameraPath::FromJson(const Json::Value& json)
+{
+    if (!json.isObject())
+        return false;
+    TShape::FromJson(json);
+    workPts = PathRecordLists::posesFromJson(json["workPts"]);
+    initPts = PathRecordLists::posesFromJson(json["workPtsOrg"]);
+    searchType = json["searchType"].asString();
+    searchHeight = json["searchHeight"].asDouble();
+    cameraState = TGrpState();
+    cameraState.fromJson(json["CameraTCP"]);
+    PathRecordLists::appendStates(json["PathState"], PathState);
+    PathRecordLists::appendStates(json["BeginState"], BeginState);
+    PathRecordLists::appendStates(json["EndState"], EndState);
+    PathRecordLists::appendStates(json["moveState"], moveState);
+    return true;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "bravix/TUuid.h"
+
+#include <Geom_Curve.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
+#include <gp_Pnt.hxx>
+#include <gp_Trsf.hxx>
+#include <gp_Vec.hxx>
+#include <json/json.h>
+
+#include <utility>
+
+// A seam curve: the working curve, the uncut curve it was trimmed from, the
+// two faces that cut it and an identifier. Copies share the curve objects;
+// copy() is the deep copy.
+class TGeoCurve {
+public:
+    TGeoCurve();
+    TGeoCurve(const gp_Pnt& a, const gp_Pnt& b);
+    explicit TGeoCurve(TopoDS_Edge edge);
+    TGeoCurve(const opencascade::handle<Geom_Curve>& c, const TUuid& id);
+
+    void SetCurve(opencascade::handle<Geom_Curve> c);
+    opencascade::handle<Geom_Curve> getCurve() const;
+    opencascade::handle<Geom_Curve> GetOriCurve() const;
+    // The second truncation face follows the first.
+    TopoDS_Face* GetTruncatedPlane();
+    TUuid GetUuid() const;
+
+    double getStartParam() const;
+    double getEndParam() const;
+    double getCentreParam() const;
+    gp_Pnt getStartPt() const;
+    gp_Pnt getEndPt() const;
+    gp_Pnt getCentralPt() const;
+    std::pair<gp_Pnt, gp_Vec> getValue(double u) const;
+    double getStartCutParam() const;
+    double getEndCutParam() const;
+
+    double getArcRadius() const;
+    double getLength(double step) const;
+    double paramToStart(double d) const;
+    double paramToEnd(double d) const;
+
+    void reverse();
+    void Transform(gp_Trsf t);
+    TGeoCurve copy() const;
+    TopoDS_Edge getTopoEdge(bool useOri) const;
+
+    bool isEqual(TGeoCurve& other, double tol) const;
+    bool isSimilar(TGeoCurve other, bool& reversed, double lenTol, double angleTolDeg) const;
+    bool isLine() const;
+
+    Json::Value ToJson() const;
+    bool read(Json::Value v);
+
+private:
+    opencascade::handle<Geom_Curve> curve;
+    opencascade::handle<Geom_Curve> oriCurve;
+    TopoDS_Face truncatedPlanes[2];
+    TUuid uuid;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "bravix/LocEuler.h"
+
+#include <gp_Pnt.hxx>
+#include <json/value.h>
+
+// A marked position along a series-weld path: the torch pose and gantry
+// position to use there. idx is the position of the marked pose in the
+// path's pose list, the key by which marks are sorted and found.
+struct TMarkPoint {
+    LocEuler locEuler;
+    int idx = 0;
+    gp_Pnt gantryPnt;
+    double selfRotate = 0.0;
+    double push = 0.0;
+    double pitch = 0.0;
+
+    // {"locEuler", "idx", "gantryPnt", "selfRotate", "push", "pitch"}.
+    Json::Value ToJson() const;
+    // Reads that record; missing members read as zero.
+    bool FromJson(const Json::Value& json);
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "workpieces/paths/TWorkPath.h"
+
+#include <string>
+
+// The work path along which the torch welds a seam, with the welding settings
+// that travel with it and a cached classification of the seam's shape.
+class TWeldPath : public TWorkPath {
+public:
+    TWeldPath();
+
+    using TWorkPath::assign;
+
+    // Slots 4 and 5 of the work path.
+    void ToJson(Json::Value& json) override;
+    bool FromJson(const Json::Value& json) override;
+
+    // Slots 16-20, in this order.
+    virtual void setChannelPort(int port);
+    virtual int getChannelPort() const;
+    virtual double getWireLen() const;
+    virtual void setWireLen(double length);
+    // Work-path deep copy, then the welding settings and the seam class.
+    virtual void assign(TWeldPath* other);
+
+    // The user-facing smoothness level s, stored as the tolerance 0.2 / s.
+    // A level that gives no positive finite tolerance is ignored.
+    void SetSmoothness(double s);
+    int getSmoothness() const;
+    double getMaxSmoothness() const { return maxSmoothness; }
+
+    int getRunWeldMode() const { return runWeldMode; }
+    void setRunWeldMode(int mode) { runWeldMode = mode; }
+
+    // "wrap", "line", "corner" or "arc", computed from the uncut seam curve on
+    // first use and kept afterwards; empty while the path has no curve.
+    std::string getEdgeType();
+
+protected:
+    // Stores a smoothing tolerance only when it is positive and finite.
+    void setMaxSmoothness(double tolerance);
+
+    double maxSmoothness = 0.025;
+    int channelPort = 1;
+    int runWeldMode = 2;
+    double wireLen = 15.0;
+    std::string edgeType;
+};

@@ -1,0 +1,65 @@
+#include "workpieces/paths/TWeldPointData.h"
+
+#include "bravix/DataHandle.h"
+
+#include <Standard_NullObject.hxx>
+
+TWeldPointData::TWeldPointData(gp_Pnt p)
+    : location(p)
+    , tangent(0.0, 0.0, 0.0)
+{
+}
+
+TWeldPointData::TWeldPointData(const opencascade::handle<Geom_Curve>& c, double u)
+    : tangent(0.0, 0.0, 0.0)
+{
+    if (c.IsNull())
+        throw Standard_NullObject("TWeldPointData: no seam curve");
+    c->D1(u, location, tangent);
+}
+
+void TWeldPointData::ToJson(Json::Value& json) const
+{
+    json["location"] = DataHandle::PtToJsonArr(location);
+    json["isCrossSearch"] = isCrossSearch;
+    json["cornerType"] = cornerType;
+    Json::Value list;
+    for (const TGeoCurve& curve : curves)
+        list.append(curve.ToJson());
+    json["curves"] = list;
+}
+
+bool TWeldPointData::FromJson(const Json::Value& json)
+{
+    location = DataHandle::JsonArr2Pt(json["location"]);
+    isCrossSearch = json["isCrossSearch"].asBool();
+    cornerType = json["cornerType"].asInt();
+    const Json::Value& list = json["curves"];
+    if (list.isArray()) {
+        for (const Json::Value& record : list) {
+            TGeoCurve curve;
+            curve.read(record);
+            curves.push_back(curve);
+        }
+    }
+    return true;
+}
+
+void TWeldPointData::TransformedByRemap(gp_Trsf T)
+{
+    location.Transform(T);
+    for (TGeoCurve& curve : curves)
+        curve.Transform(T);
+}
+
+void TWeldPointData::assign(TWeldPointData* other)
+{
+    location = other->location;
+    isCrossSearch = other->isCrossSearch;
+    cornerType = other->cornerType;
+    std::vector<TGeoCurve> copies;
+    copies.reserve(other->curves.size());
+    for (const TGeoCurve& curve : other->curves)
+        copies.push_back(curve.copy());
+    curves = std::move(copies);
+}

@@ -1,0 +1,355 @@
+// Pose generation along a seam: binding, trimming, generation from the faces
+// at the seam, cutting and extending at the ends, and current placement.
+#include "workpieces/paths/TWorkPath.h"
+
+#include "bravix/ShapeHandleCurves.h"
+#include "bravix/ShapeHandleSeams.h"
+#include "bravix/gpHandle.h"
+#include "workpieces/paths/SeamPoseSteps.h"
+
+#include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <Bnd_Box.hxx>
+#include <GC_MakeLine.hxx>
+#include <Geom_Line.hxx>
+#include <Standard_NullObject.hxx>
+#include <TopoDS.hxx>
+#include <gp_Ax2.hxx>
+#include <gp_Circ.hxx>
+#include <gp_Lin.hxx>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const double kProbeRadius = 5.0;
+const double kDeg = M_PI / 180.0;
+
+gp_Vec toolAxis(const gp_Trsf& frame) { return gp_Vec(frame.VectorialPart().Column(3)); }
+
+// The faces whose boxes a probe circle around a seam point can reach, so that
+// each probe sections only those. Faces out of reach give no section points,
+// so the points (and their order) are those of a section with every face.
+class NearFaces {
+public:
+    explicit NearFaces(const std::vector<TopoDS_Shape>& faces) : all(faces)
+    {
+        boxes.reserve(faces.size());
+        for (const TopoDS_Shape& face : faces) {
+            Bnd_Box box;
+            BRepBndLib::Add(face, box, Standard_False);
+            box.Enlarge(1e-3);
+            boxes.push_back(box);
+        }
+    }
+
+    // Section points of the circle with the faces near its centre, and for
+    // each point the index of its face among all faces.
+    std::vector<gp_Pnt> section(TViewShape& model, const TopoDS_Shape& circle, const gp_Pnt& centre,
+                                std::vector<int>& faceIndex)
+    {
+        Bnd_Box reach;
+        reach.Set(centre);
+        reach.Enlarge(kProbeRadius + 1e-3);
+        near.clear();
+        nearIndex.clear();
+        for (std::size_t k = 0; k < all.size(); ++k) {
+            if (!boxes[k].IsOut(reach)) {
+                near.push_back(all[k]);
+                nearIndex.push_back(static_cast<int>(k));
+            }
+        }
+        std::vector<gp_Pnt> points = model.GetCircleAndFaceSection(circle, near, faceIndex);
+        for (int& k : faceIndex)
+            k = nearIndex[k];
+        return points;
+    }
+
+private:
+    const std::vector<TopoDS_Shape>& all;
+    std::vector<Bnd_Box> boxes;
+    std::vector<TopoDS_Shape> near;
+    std::vector<int> nearIndex;
+};
+
+// Whether the reversed normals of the two section points' faces (pointing
+// into the material) meet in front of both points: the points then lie on
+// the two sides of an outer edge, not in a corner.
+bool normalsMeetInFront(const gp_Pnt& pA, const gp_Vec& nA, const gp_Pnt& pB, const gp_Vec& nB)
+{
+    opencascade::handle<Geom_Line> lineA = new Geom_Line(pA, gp_Dir(nA));
+    opencascade::handle<Geom_Line> lineB = new Geom_Line(pB, gp_Dir(nB));
+    gp_Pnt meet;
+    if (!gpHandle::CurveToCurve(lineA, lineB, meet))
+        return false;
+    const gp_Vec toA(pA, meet), toB(pB, meet);
+    if (toA.Magnitude() < 1e-9 || toB.Magnitude() < 1e-9)
+        return false;
+    return toA.Angle(nA) < 5.0 * kDeg && toB.Angle(nB) < 5.0 * kDeg;
+}
+
+}  // namespace
+
+void TWorkPath::init(TGeoCurve curve, opencascade::handle<TViewShape> shape)
+{
+    if (shape.IsNull())
+        throw Standard_NullObject("TWorkPath::init: no model");
+    model = shape;
+    weld_curve = curve.copy();
+    newCurve = curve.copy();
+    initPts.clear();
+    initTrsf = model->LocalTransformation();
+}
+
+void TWorkPath::init(TGeoCurve curve, opencascade::handle<TViewShape> shape, std::vector<TopoDS_Face> faces,
+                     gp_Vec base)
+{
+    init(curve, shape);
+    crossFaces = faces;
+    baseVec = base;
+}
+
+void TWorkPath::setWorkLen(double toStart, double toEnd)
+{
+    distToStart = toStart;
+    distToEnd = toEnd;
+    if (!weld_curve.getCurve().IsNull())
+        newCurve = trimmedCurve(0.001);
+}
+
+void TWorkPath::geneWorkPtsOrg()
+{
+    if (!initPts.empty() || weld_curve.getCurve().IsNull() || model.IsNull())
+        return;
+    if (!crossFaces.empty()) {
+        geneWorkPtsOrgByFace();
+        return;
+    }
+    const opencascade::handle<Geom_Curve> curve = weld_curve.getCurve();
+    const std::vector<TopoDS_Shape> faces = model->GetAllAdjacentFace(curve, 0.1);
+    if (faces.size() < 2)
+        return;
+    adjFaces.clear();
+    for (const TopoDS_Shape& face : faces)
+        adjFaces.push_back(TopoDS::Face(face));
+    const std::vector<std::pair<gp_Pnt, gp_Vec>> samples =
+        ShapeHandle::discreteCurves(curve, pointStep, curve->FirstParameter(), curve->LastParameter());
+    const std::size_t n = samples.size();
+    model->ClearTriangle();
+
+    std::vector<gp_Vec> dirs;
+    std::vector<std::size_t> dirSamples;
+    if (gpHandle::IsLine(curve)) {
+        // One direction serves the whole straight seam: the middle sample,
+        // then the quarter, the eighth, ... toward the start.
+        for (std::size_t k = n / 2; k >= 1 && dirs.empty(); k /= 2) {
+            std::vector<std::size_t> ignored;
+            checkWireSection(faces, {samples[k]}, dirs, ignored);
+        }
+        if (dirs.empty())
+            return;
+        dirs.assign(n, dirs.front());
+    } else {
+        const gp_Vec intoFirstFace = -toolAxis(gpHandle::CalculateFaceNormalTrsf(adjFaces.front()));
+        checkWireSection(faces, samples, dirs, dirSamples);
+        if (dirs.size() < n / 2)
+            dirs.assign(n, intoFirstFace);
+    }
+    if (dirSamples.size() != dirs.size()) {
+        dirSamples.resize(dirs.size());
+        for (std::size_t i = 0; i < dirSamples.size(); ++i)
+            dirSamples[i] = i;
+    }
+    if (!SeamPoseSteps::enoughDirections(dirs.size(), n))
+        return;
+    SeamPoseSteps::smoothDirections(dirs);
+
+    std::vector<LocEuler> poses;
+    poses.reserve(dirs.size());
+    for (std::size_t i = 0; i < dirs.size(); ++i) {
+        const std::pair<gp_Pnt, gp_Vec>& sample = samples[dirSamples[i]];
+        poses.emplace_back(sample.first, SeamPoseSteps::poseAngles(dirs[i], sample.second));
+    }
+    initPts = poses;
+    workPts = initPts;
+}
+
+void TWorkPath::checkWireSection(const std::vector<TopoDS_Shape>& faces,
+                                 const std::vector<std::pair<gp_Pnt, gp_Vec>>& samples, std::vector<gp_Vec>& dirs,
+                                 std::vector<std::size_t>& dirSamples)
+{
+    NearFaces nearFaces(faces);
+    auto stop = [&]() {
+        dirs.clear();
+        dirSamples.clear();
+    };
+
+    int a = 0, b = 0;
+    bool freshPair = true;
+    int freshPairs = 0;
+    for (std::size_t i = 0; i < samples.size();) {
+        const gp_Pnt& P = samples[i].first;
+        const gp_Vec& T = samples[i].second;
+        const TopoDS_Edge circle =
+            BRepBuilderAPI_MakeEdge(gp_Circ(gp_Ax2(P, gp_Dir(T.Normalized())), kProbeRadius)).Edge();
+        std::vector<int> faceIndex;
+        const std::vector<gp_Pnt> points = nearFaces.section(*model, circle, P, faceIndex);
+        if (points.size() < 2) {
+            ++i;
+            continue;
+        }
+        if (freshPair) {
+            if (freshPairs > 500) {
+                stop();
+                return;
+            }
+            ++freshPairs;
+            model->GetWeldVectorFromSectionPoints(P, points, a, b);
+            if (a == b) {
+                stop();
+                return;
+            }
+            if (faces.size() > 1) {
+                const TopoDS_Face fA = TopoDS::Face(faces[faceIndex[a]]);
+                const TopoDS_Face fB = TopoDS::Face(faces[faceIndex[b]]);
+                adjFaces.clear();
+                const gp_Vec nA = -toolAxis(gpHandle::CalculateFaceNormalTrsf(fA));
+                const gp_Vec nB = -toolAxis(gpHandle::CalculateFaceNormalTrsf(fB));
+                if (normalsMeetInFront(points[a], nA, points[b], nB)) {
+                    stop();
+                    return;
+                }
+                adjFaces = {fA, fB};
+            }
+            freshPair = false;
+        }
+        if (a < 0 || b < 0 || a >= static_cast<int>(points.size()) || b >= static_cast<int>(points.size())) {
+            freshPair = true;
+            continue;
+        }
+        const gp_Vec vA(P, points[a]), vB(P, points[b]);
+        const double opening = vA.Angle(vB);
+        if (opening > 171.0 * kDeg) {
+            freshPair = true;
+            continue;
+        }
+        AdjWeldTwoFaceAngle = opening;
+        gp_Vec w = (vA + vB).Normalized();
+        if (w.Angle(vA) < 22.5 * kDeg)
+            return;  // the faces close up: the seam ends here
+        w.Reverse();
+        if (!dirs.empty() && w.Angle(dirs.back()) > 22.5 * kDeg) {
+            freshPair = true;
+            continue;
+        }
+        dirs.push_back(w);
+        dirSamples.push_back(i);
+        ++i;
+    }
+}
+
+void TWorkPath::geneWorkPtsOrgByFace()
+{
+    const opencascade::handle<Geom_Curve> curve = weld_curve.getCurve();
+    if (curve.IsNull())
+        return;
+    const std::vector<std::pair<gp_Pnt, gp_Vec>> samples =
+        ShapeHandle::discreteCurves(curve, pointStep, curve->FirstParameter(), curve->LastParameter());
+    const TopoDS_Edge edge = BRepBuilderAPI_MakeEdge(curve).Edge();
+    const bool straight = gpHandle::IsLine(curve);
+    const bool hasBase = baseVec.Magnitude() > 0.0;
+    adjFaces = crossFaces;
+    initPts.clear();
+    for (const std::pair<gp_Pnt, gp_Vec>& sample : samples) {
+        gp_Vec d(0.0, 0.0, 0.0);
+        if (straight) {
+            d = baseVec;
+        } else {
+            const std::vector<gp_Vec> candidates = ShapeHandle::getBisector(edge, sample.second, sample.first, crossFaces);
+            if (candidates.empty())
+                continue;
+            // Without a reference direction no candidate is preferred.
+            double best = M_PI;
+            for (const gp_Vec& c : candidates) {
+                const double angle = hasBase ? c.Angle(baseVec) : M_PI;
+                if (angle < best) {
+                    best = angle;
+                    d = c;
+                }
+            }
+        }
+        if (d.IsEqual(gp_Vec(0.0, 0.0, 0.0), 0.001, 0.001))
+            continue;
+        const gp_Pnt angles = SeamPoseSteps::poseAngles(d, sample.second);
+        const gp_Vec back = gpHandle::Euler2Vec(angles, gp::Origin()).Normalized();
+        initPts.emplace_back(sample.first.Translated(-back), angles);
+    }
+    workPts = initPts;
+}
+
+std::vector<LocEuler> TWorkPath::GeneCurOrgPts()
+{
+    geneWorkPtsOrg();
+    std::vector<LocEuler> list;
+    const opencascade::handle<Geom_Curve> curve = weld_curve.getCurve();
+    if (curve.IsNull())
+        return list;
+    const double s = distToStart, e = distToEnd;
+    const double count = static_cast<double>(initPts.size());
+    const double cutStart = s >= 0.0 ? std::floor(s / pointStep) : 0.0;
+    const double cutEnd = e >= 0.0 ? std::floor(e / pointStep) : 0.0;
+    if (!(cutStart + cutEnd < count))
+        return list;
+    list.assign(initPts.begin() + static_cast<std::ptrdiff_t>(cutStart),
+                initPts.end() - static_cast<std::ptrdiff_t>(cutEnd));
+
+    if (s > 0.0) {
+        const gp_Pnt q = curve->Value(weld_curve.paramToStart(s));
+        if (q.Distance(list.front().loc) > 1e-4)
+            list.front().loc = q;
+    } else {
+        gp_Pnt p;
+        gp_Vec t;
+        curve->D1(curve->FirstParameter(), p, t);
+        const gp_Vec u = (-t).Normalized();
+        for (double r = -s; r > 0.0;) {
+            const double step = std::min(r, pointStep);
+            const LocEuler& first = list.front();
+            list.insert(list.begin(), LocEuler(first.loc.Translated(u * step), first.euler));
+            r -= step;
+        }
+    }
+    if (e > 0.0) {
+        const gp_Pnt q = curve->Value(weld_curve.paramToEnd(e));
+        if (q.Distance(list.back().loc) > 1e-4)
+            list.back().loc = q;
+    } else {
+        gp_Pnt p;
+        gp_Vec u;
+        curve->D1(curve->LastParameter(), p, u);
+        u.Normalize();
+        for (double r = -e; r > 0.0;) {
+            const double step = std::min(r, pointStep);
+            const LocEuler last = list.back();
+            list.emplace_back(last.loc.Translated(u * step), last.euler);
+            r -= step;
+        }
+    }
+    return list;
+}
+
+std::vector<LocEuler> TWorkPath::getWorkPtsOrg()
+{
+    std::vector<LocEuler> list = GeneCurOrgPts();
+    if (model.IsNull())
+        return list;
+    const gp_Trsf M = model->LocalTransformation() * initTrsf.Inverted();
+    for (LocEuler& pose : list) {
+        pose.loc.Transform(M);
+        gp_Pnt position, angles;
+        gpHandle::TrsfToEuler(M * gpHandle::EulerToRotateTrsf(pose.euler), position, angles);
+        pose.euler = angles;
+    }
+    return list;
+}
