@@ -51,7 +51,7 @@ struct Hit {
     bool backFace = false;
 };
 
-// Entry and exit of the ray into an axis-aligned box, clipped to [tMin, tMax].
+// Whether the ray passes through the axis-aligned box for some t in [tMin, tMax].
 bool rayMeetsBox(const BVH_Vec3d& origin, const BVH_Vec3d& dir, const BVH_Vec3d& lo, const BVH_Vec3d& hi,
                  double tMin, double tMax)
 {

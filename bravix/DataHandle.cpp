@@ -98,6 +98,15 @@ std::string TopoDSToChar(const TopoDS_Shape& shape)
     return kBinaryShapePrefix + Bravix::base64Encode(out.str());
 }
 
+std::string TopoDSToBRepText(const TopoDS_Shape& shape)
+{
+    if (shape.IsNull())
+        return std::string();
+    std::ostringstream out;
+    BRepTools::Write(shape, out);
+    return out.str();
+}
+
 TopoDS_Shape StringToTopoDS(const std::string& text)
 {
     std::string data;

@@ -36,7 +36,10 @@ inline LocEuler LocEulerFromJson(const Json::Value& json)
 // triangulations) in base64, which reads back to the last bit; "" for a
 // null shape.
 std::string TopoDSToChar(const TopoDS_Shape& shape);
-// The shape of such a text or of the kernel's BRep text; the null shape for
+// The kernel's BRep text of the shape ("CASCADE Topology V3"), the form of
+// records that other tools read as BRep; "" for a null shape.
+std::string TopoDSToBRepText(const TopoDS_Shape& shape);
+// The shape of either text form; the null shape for
 // "" or a text that does not read (garbage, truncated).
 TopoDS_Shape StringToTopoDS(const std::string& text);
 

@@ -55,14 +55,8 @@ bool TGrpState::fromJson(const Json::Value& json)
             return false;
     }
 
-    for (const std::string& name : groups.getMemberNames()) {
-        TMapState& state = groupStates[name];
-        const Json::Value& record = groups[name];
-        for (const std::string& axis : record.getMemberNames()) {
-            if (record[axis].isNumeric())
-                state[axis] = record[axis].asDouble();
-        }
-    }
+    for (const std::string& name : groups.getMemberNames())
+        groupStates[name].fromJson(groups[name]);
     for (const auto& entry : readPoses)
         poses[entry.first] = entry.second;
     return true;

@@ -59,15 +59,18 @@ public:
     }
 
     // Sets every member of json (read with asDouble) and keeps the entries
-    // json lacks. Null changes nothing. jsoncpp's exception reaches the caller
-    // for a value that is neither null nor an object, or a member that is not
-    // a number.
+    // json lacks. Null, and a null member (a value that was not finite),
+    // change nothing. jsoncpp's exception reaches the caller for a value that
+    // is neither null nor an object, or a member that is not a number.
     bool fromJson(const Json::Value& json)
     {
         if (json.isNull())
             return true;
-        for (const std::string& name : json.getMemberNames())
-            values[name] = json[name].asDouble();
+        for (const std::string& name : json.getMemberNames()) {
+            const Json::Value& member = json[name];
+            if (!member.isNull())
+                values[name] = member.asDouble();
+        }
         return true;
     }
 

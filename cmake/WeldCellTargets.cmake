@@ -63,5 +63,6 @@ function(weldcell_install_package)
   write_basic_package_version_file(${PROJECT_BINARY_DIR}/WeldCellConfigVersion.cmake
       COMPATIBILITY SameMajorVersion)
   install(FILES ${PROJECT_BINARY_DIR}/WeldCellConfig.cmake ${PROJECT_BINARY_DIR}/WeldCellConfigVersion.cmake
+      ${PROJECT_SOURCE_DIR}/cmake/WeldCellOcct.cmake
       DESTINATION ${WELDCELL_INSTALL_CMAKEDIR})
 endfunction()

@@ -76,7 +76,9 @@ public:
     // Selection and hover highlight styles of this shape (not its children).
     void SetHighLightColor(Quantity_Color selected, Quantity_Color hover);
 
-    // CAD content, in world coordinates.
+    // CAD content of the leaves: with flag, each placed by its leaf's
+    // absolute placement (world coordinates), else as stored. Faces and
+    // edges are always in world coordinates.
     std::vector<TopoDS_Shape> getShapes(bool flag);
     void getAllFace(ShapeMap& faces);
     void getAllEdges(ShapeMap& edges);
@@ -114,8 +116,10 @@ public:
     // The faces of an edge as the CAD shape stores it, placed where they are
     // in the world (the face's own location, then its leaf's placement). The
     // first leaf in child order that has the edge answers; empty when none.
+    // (Callers include <TopoDS_Edge.hxx>; the class is only named here.)
     std::vector<TopoDS_Shape> GetAdjacentFaceFaromTopoDSEdge(class TopoDS_Edge edge);
-    // Fills curveFaceCache for this shape and its descendants, once per shape.
+    // Fills curveFaceCache once, with the edges of this shape's CAD shape and
+    // of its descendants' (breadth first).
     void UpdateAdjacentFace();
 
     // Seam sections (TViewShapeSections.cpp). Curves are in world

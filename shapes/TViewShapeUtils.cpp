@@ -148,7 +148,7 @@ Json::Value exportToJson(opencascade::handle<TViewShape> shape, bool /*flag*/)
         }
         return json;
     }
-    json["data"] = DataHandle::TopoDSToChar(shape->Shape());
+    json["data"] = DataHandle::TopoDSToBRepText(shape->Shape());
     json["color"] = colorToJson(leafColor(*shape));
     json["childs"] = "";
     return json;

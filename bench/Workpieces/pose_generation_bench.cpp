@@ -44,11 +44,11 @@ void CurvedSeam300(benchmark::State& state)
 }
 BENCHMARK(CurvedSeam300)->Unit(benchmark::kMillisecond);
 
-// 1000 ribs on a plate: about 5000 faces; 100 of the ribs' seams per
+// 720 tiles with a rib each: about 5100 faces; 100 of the ribs' seams per
 // iteration, spread over the part.
 void HundredSeamsOnLargePart(benchmark::State& state)
 {
-    static const SeamParts::RibbedPlate part = SeamParts::ribbedPlate(40, 25, 30.0);
+    static const SeamParts::RibbedPlate part = SeamParts::ribbedPlate(30, 24, 30.0);
     static const opencascade::handle<TViewShape> model = new TViewShape(part.solid);
     TopTools_IndexedMapOfShape faces;
     TopExp::MapShapes(part.solid, TopAbs_FACE, faces);

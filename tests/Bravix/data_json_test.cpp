@@ -143,16 +143,13 @@ TEST(TrsfJson, MalformedInputLeavesTheTransformationAndNeverThrows)
 TEST(TrsfJson, SameTrsfComparesEveryCoefficientWithinTolerance)
 {
     const gp_Trsf base = placements()[3];
-    for (int coefficient = 0; coefficient < 12; ++coefficient) {
-        Json::Value json = DataHandle::TrsfToJsonArr(base);
+    for (int row = 1; row <= 3; ++row) {
         for (double offset : {0.5e-7, 2e-7}) {
             gp_Trsf moved = base;
-            if (coefficient % 4 == 3) {  // the translation column
-                json[coefficient] = json[coefficient].asDouble() + offset;
-                ASSERT_TRUE(DataHandle::JsonArrToTrsf(json, moved));
-                EXPECT_EQ(gpHandle::sameTrsf(base, moved, 1e-7), offset < 1e-7);
-                json[coefficient] = json[coefficient].asDouble() - offset;
-            }
+            gp_XYZ translation = base.TranslationPart();
+            translation.SetCoord(row, translation.Coord(row) + offset);
+            moved.SetTranslationPart(gp_Vec(translation));
+            EXPECT_EQ(gpHandle::sameTrsf(base, moved, 1e-7), offset < 1e-7) << row << " " << offset;
         }
     }
     gp_Trsf turned = base;

@@ -67,7 +67,7 @@ TEST(LineTests, LineIntersectionWithinTolerance)
 TEST(LineTests, CurveToCurveAndPointDistance)
 {
     gp_Pnt p;
-    // Two normal lines of an inside corner meet in front of it.
+    // Lines that pass each other do not meet; crossing lines meet where they cross.
     const Handle(Geom_Curve) a = new Geom_Line(gp_Pnt(0, 0, 1), gp_Dir(0, 0, 1));
     const Handle(Geom_Curve) b = new Geom_Line(gp_Pnt(1, 2, 0), gp_Dir(1, 0, 0));  // passes at 2
     EXPECT_FALSE(gpHandle::CurveToCurve(a, b, p));

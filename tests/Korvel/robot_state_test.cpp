@@ -1,3 +1,4 @@
+#include <cmath>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -70,6 +71,14 @@ TEST(RobotState, ValueSemantics)
              TMapState read;
              read.fromJson(parse(DataHandle::JsonToString(s.ToJson())));
              return read.values == s.values;
+         }},
+        {"a non-finite value is written as null and read as no value",
+         [] {
+             const TMapState s = mapOf({{"a", std::nan("")}, {"b", 2.0}});
+             const Json::Value json = parse(DataHandle::JsonToString(s.ToJson()));
+             TMapState read = mapOf({{"a", 5.0}});
+             read.fromJson(json);
+             return json["a"].isNull() && read.values == Values{{"a", 5.0}, {"b", 2.0}};
          }},
         // TMapState assignment, comparison and lookup
         {"assignment merges: {a:1} = {b:2} gives {a:1, b:2}",

@@ -232,8 +232,9 @@ TEST(WeldVector, OuterEdgesOfBoxesGiveNoPair)
 
 TEST(WeldVector, ThinTallWallDoesNotStealTheCornerPair)
 {
-    // A wall 3 thick and 150 tall on a base: the two wall faces enclose
-    // about 37 degrees, and their bisector ray runs up inside the wall.
+    // A wall 3 thick on a base: the two wall faces also give a pair (about
+    // 37 degrees) whose bisector ray starts inside the wall. It must be
+    // refused, or its smaller angle would replace the corner pair.
     BRep_Builder builder;
     TopoDS_Compound joint;
     builder.MakeCompound(joint);

@@ -137,6 +137,17 @@ TEST(AvailableEdges, FreeEdgeIsAKeyWithoutFacesAndNeverAvailable)
         EXPECT_FALSE(edge.IsSame(loose));
 }
 
+TEST(AvailableEdges, EdgesOfASingleFaceHaveNoAngleAndAreNotAvailable)
+{
+    Handle_TViewShape view = new TViewShape(Solids::twoFaceL());
+    TViewShape::EdgeFaceMap map;
+    view->setEdgeFaceMap(map);
+    ASSERT_EQ(map.Extent(), 8);
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(view->getAvlEdge(map).IsEmpty());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
 TEST(AvailableEdges, GroupListsLeavesInChildOrderEachAtItsOwnPlacement)
 {
     const gp_Trsf groupTrsf = ViewShapes::translation(0, 0, 1000);

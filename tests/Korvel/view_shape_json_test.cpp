@@ -102,6 +102,9 @@ TEST(ViewShapeJson, PlacedGroupKeepsIdentifiersPlacementsGeometryAndColoursThrou
     EXPECT_EQ(written["data"].asString(), "");
     ASSERT_EQ(written["childs"].size(), 2u);
     EXPECT_EQ(written["childs"][0]["childs"].asString(), "");
+    // Leaves carry the kernel's BRep text, which other tools read too.
+    EXPECT_EQ(written["childs"][0]["data"].asString().rfind("\nCASCADE Topology V", 0), 0u)
+        << written["childs"][0]["data"].asString().substr(0, 40);
 
     const opencascade::handle<TViewShape> loaded = TViewShapeUtils::LoadFromJson(throughText(written));
     ASSERT_FALSE(loaded.IsNull());

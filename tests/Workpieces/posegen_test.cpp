@@ -7,6 +7,7 @@
 #include "fixtures/Solids.h"
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
+#include <Standard_NullObject.hxx>
 #include <TopExp.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopLoc_Datum3D.hxx>
@@ -214,6 +215,15 @@ TEST(PoseGeneration, ConvexEdgesAndFlatFacesGetNoPoses)
         EXPECT_TRUE(path.getInitPts().empty());
         EXPECT_EQ(path.getWorkPts().size(), 1u);
     }
+}
+
+TEST(PoseGeneration, NeedsAModel)
+{
+    TWorkPath path;
+    EXPECT_THROW(path.init(TGeoCurve(gp_Pnt(0, 0, 0), gp_Pnt(10, 0, 0)), nullptr), Standard_NullObject);
+    EXPECT_TRUE(path.getOriCurve().getCurve().IsNull());
+    path.geneWorkPtsOrg();
+    EXPECT_TRUE(path.getWorkPtsOrg().empty());
 }
 
 TEST(PoseGeneration, CurvedSeamPosesFollowTheCurve)

@@ -178,6 +178,22 @@ TEST(WorkPath, NonFiniteNumbersAreNeverWritten)
     EXPECT_FALSE(back.FromJson(Json::Value(Json::arrayValue)));
 }
 
+TEST(WorkPath, RecordWithoutCurveLoadsWithoutCurve)
+{
+    LPath source;
+    Json::Value json;
+    source.path.ToJson(json);
+    json.removeMember("weld_curve");
+    TWorkPath back;
+    back.getOriCurve() = source.path.getOriCurve();
+    ASSERT_TRUE(back.FromJson(json));
+    EXPECT_TRUE(back.getOriCurve().getCurve().IsNull());
+    // Without curve and model the stored poses are all there is.
+    EXPECT_TRUE(back.getWorkPtsOrg().empty());
+    back.geneWorkPtsOrg();
+    EXPECT_EQ(back.getWorkPts().size(), source.path.getWorkPts().size());
+}
+
 TEST(WorkPath, ClearEmptiesThePosesAndThePathStatesOnly)
 {
     LPath source;

@@ -6,8 +6,8 @@
 namespace {
 
 // Deletes through the path's own class. The family has no virtual
-// destructor, which the compiler rightly warns about for a plain delete;
-// here the class is the dynamic one, found before.
+// destructor, so the compiler warns about any delete of it; here Path is the
+// object's dynamic class, which the caller has found.
 template <class Path> void deleteAs(Path* path)
 {
 #pragma GCC diagnostic push

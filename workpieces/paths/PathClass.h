@@ -11,7 +11,9 @@
 // create, copy and destroy it as its own class: a camera path held in a search
 // path slot, or a pass held in a weld path slot, stays what it is.
 
-// Destroys a path as the class it was created as; null is ignored.
+// Destroys a path as the class it was created as: a work, search, camera,
+// weld or pass path (the family is closed; a class derived from it elsewhere
+// cannot be owned this way). Null is ignored.
 void destroyWorkPath(TWorkPath* path);
 
 struct WorkPathDeleter {

@@ -296,7 +296,9 @@ Json::Value TGeoCurve::ToJson() const
 
 bool TGeoCurve::read(Json::Value v)
 {
-    if (!v.isObject())
+    // A missing record reads as an empty one (null identifier and curve);
+    // a record of another type is left unread.
+    if (!v.isObject() && !v.isNull())
         return true;
     uuid = TUuid::fromStr(textOf(v, "uuid"));
     curve = curveFromText(textOf(v, "data"));
