@@ -1,4 +1,5 @@
 #include "kinematics/ExportSupport.h"
+#include "kinematics/KinematicsErrors.h"
 
 #include "kinematics/PoseMath.h"
 #include "kinematics/TMoxenRobotModel.h"
@@ -23,6 +24,8 @@ TPoint9D WithPose(TPoint9D p, const TPoint6D& pose)
 
 void PrepareArmModel(const TPoint9D& tool, const TRobotParams* params)
 {
+    if (params == nullptr)
+        throw KinematicsErrors::MissingParams;
     G_RobotModel.SetToolPose(PoseOf(tool));
     G_RobotModel.SetParams(*params);
 }

@@ -119,6 +119,14 @@ TEST(ArmExports, NoJointOneSolutionThrowsTheGbkText)
     EXPECT_EQ(std::strlen(kt::NoJoint1SolutionText()), 38u);
 }
 
+TEST(ArmExports, MissingParametersThrowInsteadOfCrashing)
+{
+    const double zero[6] = {0, 0, 0, 0, 0, 0};
+    double pose[6] = {1, 2, 3, 4, 5, 6};
+    EXPECT_THROWS_TEXT(kinematics6_Forward_zelRobot(zero, kt::ZeroTool(), pose, nullptr), "robot parameters missing");
+    kt::ExpectArrayNear(pose, {1, 2, 3, 4, 5, 6}, 0);
+}
+
 TEST(ArmExports, NearestSolution)
 {
     const TPoint9D target = ForwardPose(kMix);

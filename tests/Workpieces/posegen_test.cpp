@@ -261,6 +261,27 @@ TEST(PoseGeneration, CurvedSeamPosesFollowTheCurve)
     }
 }
 
+TEST(PoseGeneration, CurvedSeamWithoutDirectionsFallsBackIntoTheFirstFace)
+{
+    // The rim on top of the cylinder is convex: no section gives a weld
+    // direction.
+    const SeamParts::ArcCorner part = SeamParts::arcCorner(40.0, M_PI / 2);
+    opencascade::handle<TViewShape> model = new TViewShape(part.solid);
+    gp_Trsf up;
+    up.SetTranslation(gp_Vec(0, 0, 40));
+    opencascade::handle<Geom_Curve> rim = opencascade::handle<Geom_Curve>::DownCast(part.seam->Transformed(up));
+    TWorkPath path;
+    path.init(TGeoCurve(rim, TUuid::createUuid()), model);
+    path.geneWorkPtsOrg();
+    ASSERT_EQ(path.getAdjFaces().size(), 2u);
+    const gp_Trsf first = gpHandle::CalculateFaceNormalTrsf(path.getAdjFaces()[0]);
+    const gp_Vec intoFirstFace = -gp_Vec(first.VectorialPart().Column(3));
+    const std::vector<LocEuler>& poses = path.getWorkPts();
+    ASSERT_EQ(poses.size(), ShapeHandle::discreteCurves(rim, 3.0, rim->FirstParameter(), rim->LastParameter()).size());
+    for (std::size_t i = 0; i < poses.size(); ++i)
+        expectVec(axesOf(poses[i]).z, intoFirstFace, 1e-9, std::to_string(i));
+}
+
 TEST(SeamSamples, UniformSpacingEndsOnTheLastParameter)
 {
     struct Case {

@@ -10,13 +10,11 @@
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <Bnd_Box.hxx>
-#include <GC_MakeLine.hxx>
 #include <Geom_Line.hxx>
 #include <Standard_NullObject.hxx>
 #include <TopoDS.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Circ.hxx>
-#include <gp_Lin.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -138,28 +136,28 @@ void TWorkPath::geneWorkPtsOrg()
     const std::size_t n = samples.size();
     model->ClearTriangle();
 
+    // dirs[i] was found at samples[dirSamples[i]].
     std::vector<gp_Vec> dirs;
     std::vector<std::size_t> dirSamples;
+    const auto oneDirectionForAll = [&](const gp_Vec d) {  // by value: d may be one of dirs
+        dirs.assign(n, d);
+        dirSamples.resize(n);
+        for (std::size_t i = 0; i < n; ++i)
+            dirSamples[i] = i;
+    };
     if (gpHandle::IsLine(curve)) {
         // One direction serves the whole straight seam: the middle sample,
         // then the quarter, the eighth, ... toward the start.
-        for (std::size_t k = n / 2; k >= 1 && dirs.empty(); k /= 2) {
-            std::vector<std::size_t> ignored;
-            checkWireSection(faces, {samples[k]}, dirs, ignored);
-        }
+        for (std::size_t k = n / 2; k >= 1 && dirs.empty(); k /= 2)
+            checkWireSection(faces, {samples[k]}, dirs, dirSamples);
         if (dirs.empty())
             return;
-        dirs.assign(n, dirs.front());
+        oneDirectionForAll(dirs.front());
     } else {
         const gp_Vec intoFirstFace = -toolAxis(gpHandle::CalculateFaceNormalTrsf(adjFaces.front()));
         checkWireSection(faces, samples, dirs, dirSamples);
         if (dirs.size() < n / 2)
-            dirs.assign(n, intoFirstFace);
-    }
-    if (dirSamples.size() != dirs.size()) {
-        dirSamples.resize(dirs.size());
-        for (std::size_t i = 0; i < dirSamples.size(); ++i)
-            dirSamples[i] = i;
+            oneDirectionForAll(intoFirstFace);
     }
     if (!SeamPoseSteps::enoughDirections(dirs.size(), n))
         return;
@@ -195,6 +193,7 @@ void TWorkPath::checkWireSection(const std::vector<TopoDS_Shape>& faces,
             BRepBuilderAPI_MakeEdge(gp_Circ(gp_Ax2(P, gp_Dir(T.Normalized())), kProbeRadius)).Edge();
         std::vector<int> faceIndex;
         const std::vector<gp_Pnt> points = nearFaces.section(*model, circle, P, faceIndex);
+        const auto isPoint = [&points](int k) { return k >= 0 && k < static_cast<int>(points.size()); };
         if (points.size() < 2) {
             ++i;
             continue;
@@ -210,7 +209,7 @@ void TWorkPath::checkWireSection(const std::vector<TopoDS_Shape>& faces,
                 stop();
                 return;
             }
-            if (faces.size() > 1) {
+            if (faces.size() > 1 && isPoint(a) && isPoint(b)) {
                 const TopoDS_Face fA = TopoDS::Face(faces[faceIndex[a]]);
                 const TopoDS_Face fB = TopoDS::Face(faces[faceIndex[b]]);
                 adjFaces.clear();
@@ -224,7 +223,7 @@ void TWorkPath::checkWireSection(const std::vector<TopoDS_Shape>& faces,
             }
             freshPair = false;
         }
-        if (a < 0 || b < 0 || a >= static_cast<int>(points.size()) || b >= static_cast<int>(points.size())) {
+        if (!isPoint(a) || !isPoint(b)) {
             freshPair = true;
             continue;
         }
@@ -308,14 +307,14 @@ std::vector<LocEuler> TWorkPath::GeneCurOrgPts()
         const gp_Pnt q = curve->Value(weld_curve.paramToStart(s));
         if (q.Distance(list.front().loc) > 1e-4)
             list.front().loc = q;
-    } else {
+    } else if (s < 0.0) {
         gp_Pnt p;
         gp_Vec t;
         curve->D1(curve->FirstParameter(), p, t);
         const gp_Vec u = (-t).Normalized();
         for (double r = -s; r > 0.0;) {
             const double step = std::min(r, pointStep);
-            const LocEuler& first = list.front();
+            const LocEuler first = list.front();
             list.insert(list.begin(), LocEuler(first.loc.Translated(u * step), first.euler));
             r -= step;
         }
@@ -324,7 +323,7 @@ std::vector<LocEuler> TWorkPath::GeneCurOrgPts()
         const gp_Pnt q = curve->Value(weld_curve.paramToEnd(e));
         if (q.Distance(list.back().loc) > 1e-4)
             list.back().loc = q;
-    } else {
+    } else if (e < 0.0) {
         gp_Pnt p;
         gp_Vec u;
         curve->D1(curve->LastParameter(), p, u);
