@@ -282,6 +282,25 @@ TEST(PoseGeneration, CurvedSeamWithoutDirectionsFallsBackIntoTheFirstFace)
         expectVec(axesOf(poses[i]).z, intoFirstFace, 1e-9, std::to_string(i));
 }
 
+TEST(PoseGeneration, OtherPartsOfTheWorkpieceDoNotChangeTheResult)
+{
+    const auto generate = [](const SeamParts::RibbedPlate& part, std::size_t seam) {
+        TWorkPath path;
+        path.init(TGeoCurve(part.seams[seam], TUuid::createUuid()), new TViewShape(part.solid));
+        path.geneWorkPtsOrg();
+        return path.getWorkPts();
+    };
+    const std::vector<LocEuler> alone = generate(SeamParts::ribbedPlate(1, 1, 30.0), 0);
+    const std::vector<LocEuler> amid = generate(SeamParts::ribbedPlate(3, 3, 30.0), 4);  // the middle rib
+    ASSERT_EQ(alone.size(), 11u);
+    ASSERT_EQ(amid.size(), alone.size());
+    for (std::size_t i = 0; i < alone.size(); ++i) {
+        expectPnt(amid[i].loc, alone[i].loc.Translated(gp_Vec(30, 45, 0)), 1e-9, std::to_string(i));
+        expectVec(axesOf(amid[i]).z, gp_Vec(kRoot2, 0, -kRoot2), 1e-9, std::to_string(i));
+        expectVec(axesOf(amid[i]).z, axesOf(alone[i]).z, 1e-12, std::to_string(i));
+    }
+}
+
 TEST(SeamSamples, UniformSpacingEndsOnTheLastParameter)
 {
     struct Case {

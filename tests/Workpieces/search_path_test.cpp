@@ -220,13 +220,24 @@ TEST(CameraPath, CloneAndAssignKeepTheCameraData)
 
     OwnedPath<TCameraPath> clone(camera->clone());
     EXPECT_EQ(recordOf(*clone), recordOf(*camera));
-    EXPECT_TRUE(clone->getShootTrsf().TranslationPart().IsEqual(gp_XYZ(1, 2, 3), 0.0));
+    // The shoot transformation is not part of the copy (nor of the record).
+    EXPECT_TRUE(clone->getShootTrsf().TranslationPart().IsEqual(gp_XYZ(0, 0, 0), 0.0));
 
-    // Through the search-path slot as well: the camera state comes along.
+    // The camera copy keeps the target's search type, the search-path slot
+    // copies it; both bring the camera state along.
+    camera->setSearchType("LinearSearch");
     OwnedPath<TCameraPath> target(new TCameraPath());
+    target->setSearchType("Kept");
+    target->assign(camera.get());
+    EXPECT_EQ(target->getSearchType(), "Kept");
+    EXPECT_EQ(target->getSearchHeight(), camera->getSearchHeight());
+    EXPECT_EQ(target->getCameraState().toJson(), camera->getCameraState().toJson());
+    EXPECT_EQ(OwnedPath<TCameraPath>(camera->clone())->getSearchType(), "3dCamSearch");
+
     TSearchPath* asSearch = target.get();
     asSearch->assign(static_cast<TSearchPath*>(camera.get()));
     EXPECT_EQ(recordOf(*target), recordOf(*camera));
+    EXPECT_TRUE(target->getShootTrsf().TranslationPart().IsEqual(gp_XYZ(0, 0, 0), 0.0));
 
     // The copy has geometry and state of its own.
     camera->changeCameraState().poses.clear();

@@ -346,3 +346,47 @@ TEST(SeriesWeldData, NonFiniteNumbersNeverReachTheText)
     EXPECT_EQ(loaded.getWeldPathCount(), 3);
     EXPECT_EQ(loaded.getMarkPointCount(), 4);
 }
+
+TEST(SeriesWeldData, DamagedRecordsLoadWhatTheyCan)
+{
+    // Members of the wrong type read as missing ones; elements that are no
+    // records give default paths and marks; nothing throws.
+    const Json::Value damaged = JsonText::parse(R"({
+        "combine_path": {"channelPort": "3", "wireLen": [1], "edgeType": 5, "runWeldMode": 1e30,
+                         "maxSmoothness": true, "multiParam": "x"},
+        "searchPaths": [{"searchHeight": "high", "searchType": 1, "CameraTCP": 3, "workPts": [[1, 2]]}, 7],
+        "weldPaths": [{"multiParam": [1, "2", null, 4]}],
+        "markPoints": [{"idx": "2", "push": "x", "pitch": 0.5, "locEuler": {}}, [1, 2]],
+        "cornerChangeDist": "30"
+    })");
+    TSeriesWeldData data;
+    ASSERT_TRUE(data.FromJson(damaged));
+    TWeldPath* combine = data.getCombinePath();
+    EXPECT_EQ(combine->getChannelPort(), 0);
+    EXPECT_EQ(combine->getWireLen(), 0.0);
+    EXPECT_EQ(combine->getEdgeType(), "");
+    EXPECT_EQ(combine->getRunWeldMode(), 0);
+    EXPECT_EQ(combine->getSmoothness(), 8);
+    ASSERT_EQ(data.getSearchPathCount(), 2);
+    ASSERT_NE(dynamic_cast<TCameraPath*>(data.getSearchPath(0)), nullptr);
+    EXPECT_EQ(data.getSearchPath(0)->getSearchHeight(), 0.0);
+    EXPECT_EQ(data.getSearchPath(0)->getSearchType(), "");
+    ASSERT_EQ(data.getWeldPathCount(), 1);
+    auto* multi = dynamic_cast<TMultiPath*>(data.getWeldPath(0));
+    ASSERT_NE(multi, nullptr);
+    EXPECT_EQ(multi->getMultiParam(), (TMultiPath::Params{1, 0, 0, 4, 0, 0, 0}));
+    ASSERT_EQ(data.getMarkPointCount(), 2);
+    EXPECT_EQ(data.getMarkPoint(0).idx, 0);
+    EXPECT_EQ(data.getMarkPoint(0).push, 0.0);
+    EXPECT_EQ(data.getMarkPoint(0).pitch, 0.5);
+    EXPECT_EQ(data.getCornerChangeDist(), 0.0);
+
+    data.addSearchPath(nullptr);
+    data.addWeldPath(nullptr);
+    EXPECT_EQ(data.getSearchPathCount(), 2);
+    EXPECT_EQ(data.getWeldPathCount(), 1);
+
+    TSeriesWeldData untouched;
+    EXPECT_FALSE(untouched.FromJson(JsonText::parse("[1, 2]")));
+    EXPECT_EQ(untouched.getCornerChangeDist(), 30.0);
+}

@@ -85,3 +85,20 @@ TEST(WeldPointData, AssignCopiesTheCurvesDeeply)
     copy.assign(&copy);
     EXPECT_EQ(copy.curves.size(), 2u);
 }
+
+TEST(WeldPointData, DamagedRecordsLoadWhatTheyCan)
+{
+    TWeldPointData data(gp_Pnt(1, 2, 3));
+    EXPECT_FALSE(data.FromJson(JsonText::parse("[1, 2, 3]")));
+    EXPECT_LT(data.location.Distance(gp_Pnt(1, 2, 3)), 1e-12);
+
+    ASSERT_TRUE(data.FromJson(JsonText::parse(R"({"location": [4, 5, 6], "isCrossSearch": 1,
+                                                  "cornerType": "corner", "curves": {"a": 1}})")));
+    EXPECT_LT(data.location.Distance(gp_Pnt(4, 5, 6)), 1e-12);
+    EXPECT_TRUE(data.isCrossSearch);
+    EXPECT_EQ(data.cornerType, 0);
+    EXPECT_TRUE(data.curves.empty());
+
+    data.assign(nullptr);
+    EXPECT_LT(data.location.Distance(gp_Pnt(4, 5, 6)), 1e-12);
+}

@@ -4,6 +4,11 @@
 #include "bravix/gpHandle.h"
 #include "fixtures/Solids.h"
 
+#include <Geom_BSplineCurve.hxx>
+#include <Standard_Failure.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
 #include <TopLoc_Datum3D.hxx>
 #include <gtest/gtest.h>
 #include <json/reader.h>
@@ -192,6 +197,30 @@ TEST(WorkPath, RecordWithoutCurveLoadsWithoutCurve)
     EXPECT_TRUE(back.getWorkPtsOrg().empty());
     back.geneWorkPtsOrg();
     EXPECT_EQ(back.getWorkPts().size(), source.path.getWorkPts().size());
+}
+
+TEST(WorkPath, EndTangentsAreOnlyNeededToExtend)
+{
+    // A curve that stops dead at its end: its last derivative is zero.
+    TColgp_Array1OfPnt poles(1, 3);
+    poles(1) = gp_Pnt(0, 0, 0);
+    poles(2) = gp_Pnt(10, 0, 0);
+    poles(3) = gp_Pnt(10, 0, 0);
+    TColStd_Array1OfReal knots(1, 2);
+    knots(1) = 0;
+    knots(2) = 1;
+    TColStd_Array1OfInteger mults(1, 2);
+    mults(1) = mults(2) = 3;
+    TGeoCurve stops(new Geom_BSplineCurve(poles, knots, mults, 2), TUuid::createUuid());
+    Json::Value json;
+    json["weld_curve"] = stops.ToJson();
+    json["initPts"].append(LocEuler(gp_Pnt(0, 0, 0), gp_Pnt(0, 0, 0)).ToJson());
+    json["initPts"].append(LocEuler(gp_Pnt(10, 0, 0), gp_Pnt(0, 0, 0)).ToJson());
+    TWorkPath path;
+    path.FromJson(json);
+    EXPECT_EQ(path.getWorkPtsOrg().size(), 2u);
+    path.setDistToEnd(-1);
+    EXPECT_THROW(path.getWorkPtsOrg(), Standard_Failure);
 }
 
 TEST(WorkPath, ClearEmptiesThePosesAndThePathStatesOnly)

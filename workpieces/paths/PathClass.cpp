@@ -42,9 +42,9 @@ void destroyWorkPath(TWorkPath* path)
 
 TSearchPath* copySearchPath(TSearchPath* path)
 {
-    if (auto* camera = dynamic_cast<TCameraPath*>(path))
-        return camera->clone();
-    return path->clone();
+    OwnedPath<TSearchPath> copy(dynamic_cast<TCameraPath*>(path) ? new TCameraPath() : new TSearchPath());
+    copy->assign(path);
+    return copy.release();
 }
 
 TWeldPath* copyWeldPath(TWeldPath* path)

@@ -23,7 +23,8 @@ struct WorkPathDeleter {
 // Sole ownership of a path, released as its own class.
 template <class Path> using OwnedPath = std::unique_ptr<Path, WorkPathDeleter>;
 
-// A new path of the same class as path, holding a deep copy of it.
+// A new path of the same class as path, holding a deep copy of it made by
+// the search-path (slot 18) or weld-path (slot 20) assign.
 TSearchPath* copySearchPath(TSearchPath* path);
 TWeldPath* copyWeldPath(TWeldPath* path);
 

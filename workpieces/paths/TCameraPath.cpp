@@ -4,6 +4,7 @@
 #include "bravix/gpHandle.h"
 #include "workpieces/paths/PathClass.h"
 #include "workpieces/paths/PathRecordLists.h"
+#include "workpieces/paths/RecordMembers.h"
 
 TCameraPath::TCameraPath()
 {
@@ -14,10 +15,17 @@ TCameraPath::TCameraPath()
 void TCameraPath::assign(TSearchPath* other)
 {
     TSearchPath::assign(other);
-    if (auto* camera = dynamic_cast<TCameraPath*>(other)) {
+    if (auto* camera = dynamic_cast<TCameraPath*>(other))
         cameraState = camera->cameraState;
-        shootTrsf = camera->shootTrsf;
-    }
+}
+
+void TCameraPath::assign(TCameraPath* other)
+{
+    if (other == nullptr)
+        return;
+    TWorkPath::assign(other);
+    searchHeight = other->searchHeight;
+    cameraState = other->cameraState;
 }
 
 TCameraPath* TCameraPath::clone()
@@ -73,8 +81,8 @@ bool TCameraPath::FromJson(const Json::Value& json)
     TShape::FromJson(json);
     workPts = PathRecordLists::posesFromJson(json["workPts"]);
     initPts = PathRecordLists::posesFromJson(json["workPtsOrg"]);
-    searchType = json["searchType"].asString();
-    searchHeight = json["searchHeight"].asDouble();
+    searchType = RecordMembers::text(json["searchType"]);
+    searchHeight = RecordMembers::number(json["searchHeight"]);
     cameraState = TGrpState();
     cameraState.fromJson(json["CameraTCP"]);
     PathRecordLists::appendStates(json["PathState"], PathState);

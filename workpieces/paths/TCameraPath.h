@@ -17,11 +17,15 @@ public:
     void ToJson(Json::Value& json) override;
     bool FromJson(const Json::Value& json) override;
 
-    // Slot 18: the search-path copy, and the camera state and shoot
-    // transformation when other is a camera path too.
+    // Slot 18: the search-path copy, and the camera state when other is a
+    // camera path too.
     void assign(TSearchPath* other) override;
-    void assign(TCameraPath* other) { assign(static_cast<TSearchPath*>(other)); }
-    // A new camera path holding a deep copy of this one; the caller owns it.
+    // Work-path deep copy, search height and camera state; the search type
+    // and the shoot transformation stay as they are.
+    void assign(TCameraPath* other);
+    // A new camera path holding a deep copy of this one (as assign does, so
+    // with the default search type and shoot transformation); the caller
+    // owns it.
     TCameraPath* clone();
 
     void setShootTrsf(gp_Trsf trsf) { shootTrsf = trsf; }

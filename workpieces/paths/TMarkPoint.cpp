@@ -2,6 +2,7 @@
 
 #include "bravix/DataHandle.h"
 #include "bravix/JsonNumber.h"
+#include "workpieces/paths/RecordMembers.h"
 
 Json::Value TMarkPoint::ToJson() const
 {
@@ -17,12 +18,14 @@ Json::Value TMarkPoint::ToJson() const
 
 bool TMarkPoint::FromJson(const Json::Value& json)
 {
+    if (!json.isObject())
+        return false;
     locEuler = LocEuler();
     locEuler.FromJson(json["locEuler"]);
-    idx = json["idx"].asInt();
+    idx = RecordMembers::integer(json["idx"]);
     gantryPnt = DataHandle::JsonArr2Pt(json["gantryPnt"]);
-    selfRotate = json["selfRotate"].asDouble();
-    push = json["push"].asDouble();
-    pitch = json["pitch"].asDouble();
+    selfRotate = RecordMembers::number(json["selfRotate"]);
+    push = RecordMembers::number(json["push"]);
+    pitch = RecordMembers::number(json["pitch"]);
     return true;
 }

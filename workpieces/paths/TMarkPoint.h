@@ -18,6 +18,7 @@ struct TMarkPoint {
 
     // {"locEuler", "idx", "gantryPnt", "selfRotate", "push", "pitch"}.
     Json::Value ToJson() const;
-    // Reads that record; missing members read as zero.
+    // Reads that record; missing members read as zero. False, with nothing
+    // read, when json is no record.
     bool FromJson(const Json::Value& json);
 };

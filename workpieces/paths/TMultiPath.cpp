@@ -1,6 +1,7 @@
 #include "workpieces/paths/TMultiPath.h"
 
 #include "bravix/JsonNumber.h"
+#include "workpieces/paths/RecordMembers.h"
 
 #include <climits>
 #include <cmath>
@@ -58,7 +59,7 @@ bool TMultiPath::FromJson(const Json::Value& json)
     const Json::Value& params = json["multiParam"];
     for (std::size_t i = 0; i < multiParam.size(); ++i) {
         const Json::ArrayIndex index = static_cast<Json::ArrayIndex>(i);
-        multiParam[i] = params.isArray() && index < params.size() ? params[index].asDouble() : 0.0;
+        multiParam[i] = params.isArray() && index < params.size() ? RecordMembers::number(params[index]) : 0.0;
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include "bravix/JsonNumber.h"
 #include "bravix/gpHandle.h"
 #include "workpieces/paths/PathClass.h"
+#include "workpieces/paths/RecordMembers.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ bool TSearchPath::FromJson(const Json::Value& json)
 {
     if (!json.isObject())
         return false;
-    searchHeight = json["searchHeight"].asDouble();
-    searchType = json["searchType"].asString();
+    searchHeight = RecordMembers::number(json["searchHeight"]);
+    searchType = RecordMembers::text(json["searchType"]);
     return TWorkPath::FromJson(json);
 }

@@ -2,6 +2,7 @@
 
 #include "bravix/JsonNumber.h"
 #include "workpieces/paths/PathClass.h"
+#include "workpieces/paths/RecordMembers.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -9,9 +10,11 @@
 namespace {
 
 // Appends a path whose ownership the list takes; the path is freed when the
-// list cannot take it.
+// list cannot take it. Null is not a path and is ignored.
 template <class Path> void appendOwned(std::vector<Path*>& list, Path* path)
 {
+    if (path == nullptr)
+        return;
     OwnedPath<Path> owned(path);
     list.push_back(path);
     owned.release();
@@ -34,6 +37,13 @@ template <class Path> Path* pathAt(const std::vector<Path*>& list, int i)
     if (i < 0 || i >= static_cast<int>(list.size()))
         return nullptr;
     return list[static_cast<std::size_t>(i)];
+}
+
+// The elements of a record list; none when the member is no list.
+const Json::Value& recordsOf(const Json::Value& list)
+{
+    static const Json::Value none(Json::arrayValue);
+    return list.isArray() ? list : none;
 }
 
 template <class Path> void writeAll(const std::vector<Path*>& list, const char* key, Json::Value& json)
@@ -233,16 +243,18 @@ void TSeriesWeldData::ToJson(Json::Value& json) const
 
 bool TSeriesWeldData::FromJson(const Json::Value& json)
 {
+    if (!json.isObject())
+        return false;
     combinePath->FromJson(json["combine_path"]);
-    for (const Json::Value& record : json["searchPaths"])
+    for (const Json::Value& record : recordsOf(json["searchPaths"]))
         appendOwned(searchPaths, readSearchPath(record));
-    for (const Json::Value& record : json["weldPaths"])
+    for (const Json::Value& record : recordsOf(json["weldPaths"]))
         appendOwned(weldPaths, readWeldPath(record));
-    for (const Json::Value& record : json["markPoints"]) {
+    for (const Json::Value& record : recordsOf(json["markPoints"])) {
         TMarkPoint mark;
         mark.FromJson(record);
         markPoints.push_back(mark);
     }
-    cornerChangeDist = json["cornerChangeDist"].asDouble();
+    cornerChangeDist = RecordMembers::number(json["cornerChangeDist"]);
     return true;
 }

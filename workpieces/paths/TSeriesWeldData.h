@@ -27,7 +27,8 @@ public:
     double getCornerChangeDist() const { return cornerChangeDist; }
     void setCornerChangeDist(double dist) { cornerChangeDist = dist; }
 
-    // Search paths. add takes ownership; get is null outside the list.
+    // Search paths. add takes ownership (null is ignored); get is null
+    // outside the list.
     void addSearchPath(TSearchPath* path);
     TSearchPath* getSearchPath(int i) const;
     int getSearchPathCount() const { return static_cast<int>(searchPaths.size()); }
@@ -74,7 +75,8 @@ public:
 
     void ToJson(Json::Value& json) const;
     // Overwrites the combine path and appends the paths and marks read; each
-    // path is created as the class that wrote its record.
+    // path is created as the class that wrote its record. False, with nothing
+    // read, when json is no record.
     bool FromJson(const Json::Value& json);
 
 private:

@@ -1,6 +1,7 @@
 #include "workpieces/paths/TWeldPath.h"
 
 #include "bravix/JsonNumber.h"
+#include "workpieces/paths/RecordMembers.h"
 
 #include <climits>
 #include <cmath>
@@ -97,12 +98,10 @@ bool TWeldPath::FromJson(const Json::Value& json)
 {
     if (!json.isObject())
         return false;
-    channelPort = json["channelPort"].asInt();
-    double tolerance = 0.0;
-    if (JsonNumber::read(json["maxSmoothness"], tolerance))
-        setMaxSmoothness(tolerance);
-    runWeldMode = json["runWeldMode"].asInt();
-    wireLen = json["wireLen"].asDouble();
-    edgeType = json["edgeType"].asString();
+    channelPort = RecordMembers::integer(json["channelPort"]);
+    setMaxSmoothness(RecordMembers::number(json["maxSmoothness"]));
+    runWeldMode = RecordMembers::integer(json["runWeldMode"]);
+    wireLen = RecordMembers::number(json["wireLen"]);
+    edgeType = RecordMembers::text(json["edgeType"]);
     return TWorkPath::FromJson(json);
 }

@@ -1,6 +1,7 @@
 #include "workpieces/paths/TWeldPointData.h"
 
 #include "bravix/DataHandle.h"
+#include "workpieces/paths/RecordMembers.h"
 
 #include <Standard_NullObject.hxx>
 
@@ -31,9 +32,11 @@ void TWeldPointData::ToJson(Json::Value& json) const
 
 bool TWeldPointData::FromJson(const Json::Value& json)
 {
+    if (!json.isObject())
+        return false;
     location = DataHandle::JsonArr2Pt(json["location"]);
-    isCrossSearch = json["isCrossSearch"].asBool();
-    cornerType = json["cornerType"].asInt();
+    isCrossSearch = RecordMembers::flag(json["isCrossSearch"]);
+    cornerType = RecordMembers::integer(json["cornerType"]);
     const Json::Value& list = json["curves"];
     if (list.isArray()) {
         for (const Json::Value& record : list) {
@@ -54,6 +57,8 @@ void TWeldPointData::TransformedByRemap(gp_Trsf T)
 
 void TWeldPointData::assign(TWeldPointData* other)
 {
+    if (other == nullptr)
+        return;
     location = other->location;
     isCrossSearch = other->isCrossSearch;
     cornerType = other->cornerType;

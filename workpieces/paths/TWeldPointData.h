@@ -32,7 +32,8 @@ public:
     TWeldPointData(const opencascade::handle<Geom_Curve>& c, double u);
 
     void ToJson(Json::Value& json) const;
-    // Appends the curves read to the ones held; always true.
+    // Appends the curves read to the ones held; false only when json is no
+    // record at all.
     bool FromJson(const Json::Value& json);
 
     // Moves the location and the working curve of each search curve.
