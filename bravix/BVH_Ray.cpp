@@ -8,6 +8,7 @@
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -121,7 +122,10 @@ Hit firstHit(const BRepExtrema_TriangleSet& triangles, const opencascade::handle
             stack.push_back(tree.Child<1>(node));
             continue;
         }
-        for (int i = tree.BegPrimitive(node); i <= tree.EndPrimitive(node); ++i) {
+        // Copies of a set share its tree; one that a copy rebuilt for other
+        // triangles must not make this set read past its own.
+        const int last = std::min(tree.EndPrimitive(node), triangles.Size() - 1);
+        for (int i = tree.BegPrimitive(node); i <= last; ++i) {
             BVH_Vec3d v0, v1, v2;
             triangles.GetVertices(i, v0, v1, v2);
             double t = 0.0;

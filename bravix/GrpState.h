@@ -36,14 +36,14 @@ public:
 
     // One-sided: every entry of this map must have a value in other within
     // 1e-5 (inclusive). Entries only other has are not looked at; an entry
-    // other lacks makes the maps unequal.
+    // other lacks makes the maps unequal, and so does a NaN on either side.
     bool isEqual(const TMapState& other) const
     {
         for (const auto& entry : values) {
             const auto found = other.values.find(entry.first);
             if (found == other.values.end())
                 return false;
-            if (std::abs(entry.second - found->second) > 1e-5)
+            if (!(std::abs(entry.second - found->second) <= 1e-5))
                 return false;
         }
         return true;

@@ -117,7 +117,7 @@ int kinematics9_SafePoint_AllMcs_zelRobot_wireLength(TPoint9D target, TPoint9D t
 
 void getActualMcs(double out[6], const double in[6], const TRobotParams* params)
 {
-    const double coupled = in[5] + in[4] * params->p8;
+    const double coupled = in[5] + in[4] * RequireParams(params).p8;
     for (int k = 0; k < 5; ++k) out[k] = in[k];
     out[5] = coupled;
 }

@@ -11,7 +11,8 @@
  * [R | t] (element (r, c) at index 4 * r + c).
  *
  * Failures: degenerate input throws a `const char*` (a fixed text), and an
- * inverse whose target has no solution for joint 1 throws one too. Nothing
+ * inverse whose target has no solution for joint 1 throws one too; so does
+ * every call given null robot parameters ("robot parameters missing"). Nothing
  * here catches them, so the caller must be C++ code built with exceptions;
  * a C host, or a foreign-function layer that cannot unwind C++ frames, ends
  * in std::terminate on such input.

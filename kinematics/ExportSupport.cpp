@@ -1,6 +1,6 @@
 #include "kinematics/ExportSupport.h"
-#include "kinematics/KinematicsErrors.h"
 
+#include "kinematics/KinematicsErrors.h"
 #include "kinematics/PoseMath.h"
 #include "kinematics/TMoxenRobotModel.h"
 
@@ -22,12 +22,17 @@ TPoint9D WithPose(TPoint9D p, const TPoint6D& pose)
     return p;
 }
 
+const TRobotParams& RequireParams(const TRobotParams* params)
+{
+    if (params == nullptr) throw KinematicsErrors::MissingParams;
+    return *params;
+}
+
 void PrepareArmModel(const TPoint9D& tool, const TRobotParams* params)
 {
-    if (params == nullptr)
-        throw KinematicsErrors::MissingParams;
+    const TRobotParams& checked = RequireParams(params);
     G_RobotModel.SetToolPose(PoseOf(tool));
-    G_RobotModel.SetParams(*params);
+    G_RobotModel.SetParams(checked);
 }
 
 TPoint9D WithWireLength(const TPoint9D& tool, double wireLength)

@@ -9,6 +9,9 @@
 TPoint6D PoseOf(const TPoint9D& p);
 TPoint9D WithPose(TPoint9D p, const TPoint6D& pose);
 
+// The caller's parameters; throws "robot parameters missing" for null.
+const TRobotParams& RequireParams(const TRobotParams* params);
+
 // Writes the tool and the parameters into the process-wide arm model.
 void PrepareArmModel(const TPoint9D& tool, const TRobotParams* params);
 

@@ -6,15 +6,18 @@
 #include <AIS_ColoredShape.hxx>
 #include <BRepExtrema_TriangleSet.hxx>
 #include <Geom_Curve.hxx>
+#include <NCollection_IndexedDataMap.hxx>
 #include <NCollection_IndexedMap.hxx>
 #include <NCollection_List.hxx>
 #include <Quantity_Color.hxx>
 #include <TopTools_ShapeMapHasher.hxx>
+#include <TopoDS_Edge.hxx>
 #include <TopoDS_Shape.hxx>
 #include <gp_Ax1.hxx>
 #include <gp_GTrsf.hxx>
 #include <gp_Pnt.hxx>
 #include <gp_Trsf.hxx>
+#include <gp_Vec.hxx>
 
 #include "bravix/TUuid.h"
 
@@ -116,8 +119,7 @@ public:
     // The faces of an edge as the CAD shape stores it, placed where they are
     // in the world (the face's own location, then its leaf's placement). The
     // first leaf in child order that has the edge answers; empty when none.
-    // (Callers include <TopoDS_Edge.hxx>; the class is only named here.)
-    std::vector<TopoDS_Shape> GetAdjacentFaceFaromTopoDSEdge(class TopoDS_Edge edge);
+    std::vector<TopoDS_Shape> GetAdjacentFaceFaromTopoDSEdge(TopoDS_Edge edge);
     // Fills curveFaceCache once, with the edges of this shape's CAD shape and
     // of its descendants' (breadth first).
     void UpdateAdjacentFace();

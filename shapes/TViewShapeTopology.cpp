@@ -32,7 +32,7 @@ TopoDS_Shape placed(const TopoDS_Shape& shape, const gp_Trsf& trsf)
 {
     if (trsf.Form() == gp_Identity)
         return shape;
-    if (std::abs(std::abs(trsf.ScaleFactor()) - 1.0) > gp::Resolution() || trsf.IsNegative())
+    if (trsf.IsNegative() || std::abs(trsf.ScaleFactor() - 1.0) > TopLoc_Location::ScalePrec())
         return BRepBuilderAPI_Transform(shape, trsf, true).Shape();
     return shape.Moved(TopLoc_Location(trsf));
 }

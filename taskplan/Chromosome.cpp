@@ -84,17 +84,6 @@ float MoveTime(const RobotInfo& robot, const Point3d& from, const Point3d& to)
     return floatDistance(from, to) / robot.moveSpeed;
 }
 
-const Point3d& entryPoint(const SeamSet& seams, int id, bool forward)
-{
-    const std::size_t i = static_cast<std::size_t>(id - 1);
-    return forward ? seams.startPoints[i] : seams.endPoints[i];
-}
-
-const Point3d& exitPoint(const SeamSet& seams, int id, bool forward)
-{
-    return entryPoint(seams, id, !forward);
-}
-
 }  // namespace
 
 void BuildTimelines(Chromosome& c, const SeamSet& seams, const RobotInfo& robot1, const RobotInfo& robot2,

@@ -67,7 +67,7 @@ void ExportImpl::SetGantrySpeed(float speed)
 
 void ExportImpl::RunGA()
 {
-    const std::optional<MergedOrders> merged = ordavan::RunGA({seams, robot1, robot2, gantrySpeed}, *random_, *out_);
+    const std::optional<MergedOrders> merged = ordavan::RunGA({seams, robot1, robot2, gantrySpeed}, random_, *out_);
     if (!merged)
         return;
     gaOrderR1.insert(gaOrderR1.end(), merged->r1.begin(), merged->r1.end());
@@ -76,7 +76,7 @@ void ExportImpl::RunGA()
 
 void ExportImpl::ReadSeamsFromFile()
 {
-    ReadSeamFile(seamFilePath_, seams, *out_);
+    ReadSeamFile(SeamFilePath(), seams, *out_);
 }
 
 void ExportImpl::SetSeams(int n, std::vector<float> sx, std::vector<float> sy, std::vector<float> sz,
@@ -120,12 +120,6 @@ std::vector<std::vector<int>> ExportImpl::GetDirections()
 std::vector<std::vector<int>> ExportImpl::GetReservedResult()
 {
     return reservedResult;
-}
-
-void ExportImpl::seedRandom(std::uint32_t seed)
-{
-    ownRandom_.seed(seed);
-    random_ = &ownRandom_;
 }
 
 }  // namespace ordavan

@@ -1,9 +1,9 @@
 #pragma once
 
-// The planner object behind IExport. Hosts never need this header; the
-// library's tools and tests use it to reach the state that IExport does not
-// hand out and to choose the planner's output stream, random source and seam
-// file.
+// The planner object behind IExport. Hosts never need this header (it is not
+// installed); the library's tests and benchmarks use it to reach the state
+// that IExport does not hand out, to choose the output stream and to seed the
+// planner's generator.
 
 #include "taskplan/IExport.h"
 #include "taskplan/PlannerTypes.h"
@@ -11,14 +11,9 @@
 
 #include <cstdint>
 #include <ostream>
-#include <string>
-#include <utility>
 #include <vector>
 
 namespace ordavan {
-
-// Seam file read by ReadSeamsFromFile unless another is set.
-inline const char* const kDefaultSeamFile = "seams.txt";
 
 class ExportImpl final : public IExport {
 public:
@@ -43,12 +38,8 @@ public:
     // Where every text of this object goes (standard output by default). The
     // stream must outlive the object, whose destructor still writes.
     void setOutput(std::ostream& out) { out_ = &out; }
-    // Draws from the given source instead of the object's own generator;
-    // the source must outlive the object's runs.
-    void setRandomSource(RandomSource& random) { random_ = &random; }
-    // Back to the object's own generator, seeded with seed.
-    void seedRandom(std::uint32_t seed);
-    void setSeamFilePath(std::string path) { seamFilePath_ = std::move(path); }
+    // Reseeds the object's own generator, so that runs repeat.
+    void seedRandom(std::uint32_t seed) { random_.seed(seed); }
 
     const SeamSet& getSeams() const { return seams; }
     const RobotInfo& getRobot1() const { return robot1; }
@@ -72,10 +63,8 @@ private:
     std::vector<std::vector<int>> reservedResult;
     std::vector<std::vector<int>> directions;
 
-    SeededRandom ownRandom_;
-    RandomSource* random_ = &ownRandom_;
+    SeededRandom random_;
     std::ostream* out_;
-    std::string seamFilePath_ = kDefaultSeamFile;
 };
 
 }  // namespace ordavan

@@ -11,16 +11,6 @@ namespace ordavan {
 
 namespace {
 
-const Point3d& startOf(const SeamSet& seams, int id)
-{
-    return seams.startPoints[static_cast<std::size_t>(id - 1)];
-}
-
-const Point3d& endOf(const SeamSet& seams, int id)
-{
-    return seams.endPoints[static_cast<std::size_t>(id - 1)];
-}
-
 double lengthOf(const SeamSet& seams, int id)
 {
     return seams.lengths[static_cast<std::size_t>(id - 1)];
@@ -29,12 +19,12 @@ double lengthOf(const SeamSet& seams, int id)
 // Direction 1 welds start -> end, 0 end -> start.
 const Point3d& exitOf(const SeamSet& seams, int id, int direction)
 {
-    return direction == 1 ? endOf(seams, id) : startOf(seams, id);
+    return exitPoint(seams, id, direction == 1);
 }
 
 const Point3d& entryOf(const SeamSet& seams, int id, int direction)
 {
-    return direction == 1 ? startOf(seams, id) : endOf(seams, id);
+    return entryPoint(seams, id, direction == 1);
 }
 
 Point3d midpoint(const Point3d& a, const Point3d& b)
@@ -62,8 +52,8 @@ using WorkElement = std::array<int, 2>;  // {a, b} or a single {a, 0}
 GreedyCandidate score(const SeamSet& seams, const WorkElement& e, int index, const Point3d& reference)
 {
     const bool pair = e[1] != 0;
-    const Point3d start = pair ? midpoint(startOf(seams, e[0]), startOf(seams, e[1])) : startOf(seams, e[0]);
-    const Point3d end = pair ? midpoint(endOf(seams, e[0]), endOf(seams, e[1])) : endOf(seams, e[0]);
+    const Point3d start = pair ? midpoint(seamStart(seams, e[0]), seamStart(seams, e[1])) : seamStart(seams, e[0]);
+    const Point3d end = pair ? midpoint(seamEnd(seams, e[0]), seamEnd(seams, e[1])) : seamEnd(seams, e[0]);
     const float dS = floatDistance(reference, start);
     const float dE = floatDistance(reference, end);
     if (dE < dS)
@@ -123,8 +113,8 @@ GreedyPlan PlanGreedy(const SeamSet& seams, const RobotInfo& robot1, const Robot
         const int dir = step.direction;
 
         if (e[1] != 0) {
-            const Point3d& sa = startOf(seams, e[0]);
-            const Point3d& sb = startOf(seams, e[1]);
+            const Point3d& sa = seamStart(seams, e[0]);
+            const Point3d& sb = seamStart(seams, e[1]);
             const bool aFirst = sa.y < sb.y || (sa.y == sb.y && sa.x < sb.x);
             const int seam1 = aFirst ? e[0] : e[1];
             const int seam2 = aFirst ? e[1] : e[0];
@@ -146,7 +136,7 @@ GreedyPlan PlanGreedy(const SeamSet& seams, const RobotInfo& robot1, const Robot
         }
         // The reference follows the end point of the step's first seam, also
         // when that seam was welded from its end.
-        reference = endOf(seams, e[0]);
+        reference = seamEnd(seams, e[0]);
         work.erase(work.begin() + step.index);
     }
     return plan;

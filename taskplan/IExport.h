@@ -22,8 +22,23 @@ public:
     virtual void SetRobots(float unusedA, float unusedB, float x1, float y1, float z1, float x2, float y2,
                            float z2, float clearance1, float clearance2) = 0;
     virtual void SetGantrySpeed(float speed) = 0;
+    // RunGA writes its plan to standard output only. RunGA and RunGreedy print
+    // why they refuse to plan before SetRobots (and, for RunGA, SetGantrySpeed
+    // with a speed above 0) or without seams.
     virtual void RunGA() = 0;
+    // Reads the seam text file, one seam a line "id sx sy sz ex ey ez" with the
+    // ids 1, 2, 3, ... in order, and replaces the seam set with it. The file
+    // is a setting of the host's environment: the variable ORDAVAN_SEAM_FILE
+    // names its path; unset or empty, it is "seams.txt" in the current
+    // directory. The variable is read at every call, so a host can point the
+    // planner at another file (setenv) before it calls. A file that cannot be
+    // opened or read as seams is reported on standard output and leaves no
+    // seams.
     virtual void ReadSeamsFromFile() = 0;
+    // Replaces the seam set with seams 1 ... n from the six lists (start x, y,
+    // z, end x, y, z). Lists of unequal length, fewer than n values or a
+    // coordinate that is not finite are refused with a message and leave no
+    // seams.
     virtual void SetSeams(int n, std::vector<float> sx, std::vector<float> sy, std::vector<float> sz,
                           std::vector<float> ex, std::vector<float> ey, std::vector<float> ez) = 0;
     virtual void RunGreedy() = 0;

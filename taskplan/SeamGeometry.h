@@ -1,7 +1,7 @@
 #pragma once
 
-// The single-precision geometry that the planners share: y-extents, the
-// two-robot band test and point distances.
+// The geometry that the planners share: seam end points, y-extents (in
+// single precision), the two-robot band test and point distances.
 
 #include "taskplan/PlannerTypes.h"
 
@@ -24,10 +24,31 @@ inline YExtent makeYExtent(double y1, double y2)
 }
 
 // Seam ids are 1-based.
+inline const Point3d& seamStart(const SeamSet& seams, int id)
+{
+    return seams.startPoints[static_cast<std::size_t>(id - 1)];
+}
+
+inline const Point3d& seamEnd(const SeamSet& seams, int id)
+{
+    return seams.endPoints[static_cast<std::size_t>(id - 1)];
+}
+
+// A seam welded forward is entered at its start point and left at its end
+// point; welded backward, the other way round.
+inline const Point3d& entryPoint(const SeamSet& seams, int id, bool forward)
+{
+    return forward ? seamStart(seams, id) : seamEnd(seams, id);
+}
+
+inline const Point3d& exitPoint(const SeamSet& seams, int id, bool forward)
+{
+    return entryPoint(seams, id, !forward);
+}
+
 inline YExtent seamYExtent(const SeamSet& seams, int id)
 {
-    const std::size_t i = static_cast<std::size_t>(id - 1);
-    return makeYExtent(seams.startPoints[i].y, seams.endPoints[i].y);
+    return makeYExtent(seamStart(seams, id).y, seamEnd(seams, id).y);
 }
 
 inline YExtent homeRange(const RobotInfo& robot)

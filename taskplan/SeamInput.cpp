@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <fstream>
 #include <string_view>
 #include <system_error>
@@ -100,6 +101,12 @@ bool parseRecord(std::string_view line, SeamRecord& record)
 }
 
 }  // namespace
+
+std::string SeamFilePath()
+{
+    const char* path = std::getenv(kSeamFileVariable);
+    return path != nullptr && *path != '\0' ? path : kDefaultSeamFile;
+}
 
 void ComputeSeamLengths(SeamSet& seams)
 {

@@ -15,6 +15,16 @@ namespace ordavan {
 // Fixed time per seam before welding (seconds).
 constexpr float kSeamExtraTime = 30.0f;
 
+// The seam text file is a setting of the host's environment, not an argument:
+// the variable names its path; unset or empty, the file is kDefaultSeamFile
+// in the current directory.
+constexpr const char* kSeamFileVariable = "ORDAVAN_SEAM_FILE";
+constexpr const char* kDefaultSeamFile = "seams.txt";
+
+// The path ReadSeamsFromFile reads now; the variable is looked up at each
+// call, so a host may change it between reads.
+std::string SeamFilePath();
+
 // Appends one length per seam 0 ... count - 1, rounded through single
 // precision: float(sqrt(float(dx^2 + dy^2 + dz^2))).
 void ComputeSeamLengths(SeamSet& seams);

@@ -93,7 +93,8 @@ void BM_RunGA(benchmark::State& state)
     planner->SetSeams(static_cast<int>(state.range(0)), s.sx, s.sy, s.sz, s.ex, s.ey, s.ez);
     for (auto _ : state)
         planner->RunGA();
-    state.counters["evaluations/s"] = benchmark::Counter(kEvaluationsPerRun, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["evaluations/s"] =
+        benchmark::Counter(kEvaluationsPerRun, benchmark::Counter::kIsIterationInvariantRate);
     DestroyExportObj(planner);
 }
 BENCHMARK(BM_RunGA)->Arg(10)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);

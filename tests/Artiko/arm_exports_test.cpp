@@ -125,6 +125,25 @@ TEST(ArmExports, MissingParametersThrowInsteadOfCrashing)
     double pose[6] = {1, 2, 3, 4, 5, 6};
     EXPECT_THROWS_TEXT(kinematics6_Forward_zelRobot(zero, kt::ZeroTool(), pose, nullptr), "robot parameters missing");
     kt::ExpectArrayNear(pose, {1, 2, 3, 4, 5, 6}, 0);
+
+    // The same for the inverses, the searches, the gantry and the coupling.
+    const TPoint9D target = ForwardPose(kMix);
+    const double base[6] = {0, 0, 0, 0, 0, 0};
+    const double joints9[9] = {0, 0, 0, 0, 0, 0, 1, 2, 3};
+    double joints[6] = {1, 2, 3, 4, 5, 6};
+    MarkedResult out;
+    EXPECT_THROWS_TEXT(kinematics6_Inverse_zelRobot(target, kt::ZeroTool(), kMix, joints, nullptr),
+                       "robot parameters missing");
+    EXPECT_THROWS_TEXT(kinematics6_Inverse_AllMcs_zelRobot(target, kt::ZeroTool(), &out.result, nullptr),
+                       "robot parameters missing");
+    EXPECT_THROWS_TEXT(kinematics6_SafePoint_AllMcs_zelRobot(target, kt::ZeroTool(), &out.result, nullptr),
+                       "robot parameters missing");
+    EXPECT_THROWS_TEXT(kinematics9_Forward_zelRobot(joints9, kt::ZeroTool(), pose, nullptr, base),
+                       "robot parameters missing");
+    EXPECT_THROWS_TEXT(getActualMcs(joints, kMix, nullptr), "robot parameters missing");
+    kt::ExpectArrayNear(pose, {1, 2, 3, 4, 5, 6}, 0);
+    kt::ExpectArrayNear(joints, {1, 2, 3, 4, 5, 6}, 0);
+    EXPECT_TRUE(out.Untouched());
 }
 
 TEST(ArmExports, NearestSolution)

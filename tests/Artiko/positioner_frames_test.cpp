@@ -72,6 +72,12 @@ TEST(Positioner, InverseRefusesWhatTheAxesCannotProduce)
     // A turn about y cannot come from z then x.
     RotY(0.5).CopyTo(m);
     EXPECT_FALSE(Positioner_Inverse(m, z, x, angles));
+
+    // The directions are taken as unit vectors: longer ones do not decompose.
+    const double axis1[6] = {0, 0, 0, 0, 0, 1}, axis2[6] = {0, 0, 0, 1, 0, 0};
+    const double z2[3] = {0, 0, 2}, x2[3] = {2, 0, 0};
+    Positioner_Forward(axis1, 0.3, axis2, 0.4, m);
+    EXPECT_FALSE(Positioner_Inverse(m, z2, x2, angles));
 }
 
 TEST(Positioner, YzAndZyDecompositions)

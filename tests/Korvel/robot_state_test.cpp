@@ -99,6 +99,11 @@ TEST(RobotState, ValueSemantics)
          [] { return mapOf({{"a", 0.0}}).isEqual(mapOf({{"a", 1e-5}})); }},
         {"isEqual: a difference above 1e-5 is unequal",
          [] { return !mapOf({{"a", 1.0}}).isEqual(mapOf({{"a", 1.00002}})); }},
+        {"isEqual: a NaN on either side is unequal",
+         [] {
+             const TMapState nan = mapOf({{"a", std::nan("")}});
+             return !nan.isEqual(mapOf({{"a", 1.0}})) && !mapOf({{"a", 1.0}}).isEqual(nan) && !nan.isEqual(nan);
+         }},
         {"isEqual: an empty map equals every map, not the other way round",
          [] { return TMapState().isEqual(mapOf({{"a", 3.0}})) && !mapOf({{"a", 3.0}}).isEqual(TMapState()); }},
         {"non-const [] inserts 0.0 for a missing name",

@@ -156,3 +156,29 @@ TEST(RayTest, TrianglesFaceOutOfTheMaterialAndCopiesShareTheTree)
     BRepExtrema_TriangleSet again = BVH_Ray(copy).TriangleSet();
     EXPECT_EQ(copy.BVH().get(), again.BVH().get());
 }
+
+TEST(RayTest, SetCopiedWithItsTreeAnswersAsAFreshRayObject)
+{
+    // The seam queries test rays straight on a cached copy of a ray object's
+    // triangle set, sharing its tree; the answers must be those of a ray
+    // object built afresh. Rays start above, inside and beside the bosses.
+    const TopoDS_Shape plate = Solids::plateWithBosses(9);
+    BRepExtrema_TriangleSet shared = BVH_Ray(plate).TriangleSet();
+    const BVH_Ray fresh(plate);
+    int blocked = 0, total = 0;
+    for (double x = 5.0; x < 120.0; x += 23.0)
+        for (double y = 5.0; y < 120.0; y += 23.0)
+            for (double z : {-5.0, 10.0, 30.0})
+                for (const gp_Dir& d : {gp_Dir(1, 0, 0), gp_Dir(0, -1, 0), gp_Dir(0, 0, 1), gp_Dir(0, 0, -1),
+                                        gp_Dir(1, 1, -1), gp_Dir(-1, 2, 0.5)}) {
+                    const gp_Lin ray(gp_Pnt(x, y, z), d);
+                    for (double reach : {3.0, 100.0}) {
+                        const bool expected = fresh.IsInterative(0, reach, ray);
+                        EXPECT_EQ(BVH_Ray::RayMeets(shared, reach, ray), expected) << x << " " << y << " " << z;
+                        blocked += expected ? 1 : 0;
+                        ++total;
+                    }
+                }
+    EXPECT_GT(blocked, total / 10);
+    EXPECT_LT(blocked, total - total / 10);
+}

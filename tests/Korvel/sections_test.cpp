@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <BRepAdaptor_Surface.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRep_Builder.hxx>
 #include <Geom_Line.hxx>
 #include <Geom_TrimmedCurve.hxx>
@@ -88,6 +90,23 @@ TopoDS_Shape markerPlates(std::initializer_list<double> centres)
     return compound;
 }
 
+// A block x in [-20, 20], z in [-20, 6], 100 long along +Y, with a trough of
+// radius 6 cut along its top: the trough's floor runs along the Y axis. A
+// small bar sunk into the block below the floor gives the probe circle about
+// the Y axis two more faces, at x = +-1.
+TopoDS_Shape troughWithSunkBar()
+{
+    const TopoDS_Shape block = ViewShapes::box(40, 100, 26, gp_Pnt(-20, 0, -20));
+    const TopoDS_Shape cylinder =
+        BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, -1, 6), gp_Dir(0, 1, 0), gp_Dir(0, 0, 1)), 6.0, 102.0).Shape();
+    BRep_Builder builder;
+    TopoDS_Compound compound;
+    builder.MakeCompound(compound);
+    builder.Add(compound, BRepAlgoAPI_Cut(block, cylinder).Shape());
+    builder.Add(compound, ViewShapes::box(2, 100, 4, gp_Pnt(-1, 0, -7)));
+    return compound;
+}
+
 std::vector<double> planeYs(const std::vector<TopoDS_Shape>& faces)
 {
     std::vector<double> ys;
@@ -123,6 +142,29 @@ TEST(CircleSection, InsideCornerOfLSolidCutsEachCornerFaceOnceAndPrintsNothing)
     EXPECT_EQ(TViewShape::GetCircleAndOneFaceSection(circle, faces[faceIndices[0]]).size(), 1u);
     EXPECT_TRUE(TViewShape::GetCircleAndFaceSection(circle, {}, faceIndices).empty());
     EXPECT_TRUE(faceIndices.empty());
+}
+
+TEST(CircleSection, FailedSectionReportsWithLineEndAndSkipsOnlyThatFace)
+{
+    Handle_TViewShape view = new TViewShape(Solids::lSolid());
+    const opencascade::handle<Geom_Curve> corner = Solids::segment(Solids::lSolidCornerStart(), Solids::lSolidCornerEnd());
+    const TopoDS_Edge circle = ShapeHandle::makeProbeCircle(corner, 50.0, 5.0);
+    const std::vector<TopoDS_Shape> corners = view->GetAdjacentFace(corner);
+    ASSERT_EQ(corners.size(), 2u);
+
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(TViewShape::GetCircleAndOneFaceSection(circle, TopoDS_Shape()).empty());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "error at checkWireSection\n");
+
+    // The section object kept for the list goes on with the faces after a
+    // failed one.
+    std::vector<int> faceIndices;
+    testing::internal::CaptureStdout();
+    const std::vector<gp_Pnt> points =
+        TViewShape::GetCircleAndFaceSection(circle, {TopoDS_Shape(), corners[0], TopoDS_Shape(), corners[1]}, faceIndices);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "error at checkWireSection\nerror at checkWireSection\n");
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(faceIndices, (std::vector<int>{1, 3}));
 }
 
 TEST(AdjacentFaces, MiddleProbeOfABoxEdgeFindsItsTwoFaces)
@@ -343,6 +385,22 @@ TEST(ValidFaces, InsideCornerGivesItsTwoCornerFaces)
     EXPECT_FALSE(faces[0].IsSame(faces[1]));
     for (const TopoDS_Shape& face : faces)
         EXPECT_LT(planeOf(face).Distance(gp_Pnt(50, 50, 50)), 1e-9);
+}
+
+TEST(ValidFaces, TwoPointsOnOneFaceGiveThatFaceTwice)
+{
+    // The circle about the trough's floor crosses the trough face twice
+    // (about 131 degrees apart, bisector up into the open trough) and the
+    // sunk bar's sides; every pair with a bar point leads into material.
+    Handle_TViewShape view = new TViewShape(troughWithSunkBar());
+    const opencascade::handle<Geom_Curve> floor = Solids::segment(gp_Pnt(0, 0, 0), gp_Pnt(0, 100, 0));
+    ASSERT_EQ(view->GetAdjacentFace(floor).size(), 3u);
+
+    const std::vector<TopoDS_Shape> faces = view->GetAdjacentValidFace(floor);
+    ASSERT_EQ(faces.size(), 2u);
+    EXPECT_TRUE(faces[0].IsSame(faces[1]));
+    EXPECT_EQ(BRepAdaptor_Surface(TopoDS::Face(faces[0])).GetType(), GeomAbs_Cylinder);
+    EXPECT_TRUE(view->IsConcaveEdge(floor));
 }
 
 TEST(Concavity, LengthThresholdsOfTheSampledTest)

@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <AIS_Shape.hxx>
-#include <BRepBndLib.hxx>
 #include <BRepCheck_Analyzer.hxx>
-#include <BRepGProp.hxx>
 #include <BRep_Builder.hxx>
 #include <Bnd_Box.hxx>
-#include <GProp_GProps.hxx>
 #include <Standard_ConstructionError.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopLoc_Datum3D.hxx>
@@ -23,13 +20,7 @@ namespace {
 
 using ViewShapes::rotationZ;
 using ViewShapes::translation;
-
-Bnd_Box boxOf(const TopoDS_Shape& shape)
-{
-    Bnd_Box box;
-    BRepBndLib::AddOptimal(shape, box, false, false);
-    return box;
-}
+using ViewShapes::volume;
 
 void expectBox(const Bnd_Box& box, const gp_Pnt& min, const gp_Pnt& max, double tol = 1e-6)
 {
@@ -38,13 +29,6 @@ void expectBox(const Bnd_Box& box, const gp_Pnt& min, const gp_Pnt& max, double 
         << box.CornerMin().X() << " " << box.CornerMin().Y() << " " << box.CornerMin().Z();
     EXPECT_TRUE(box.CornerMax().IsEqual(max, tol))
         << box.CornerMax().X() << " " << box.CornerMax().Y() << " " << box.CornerMax().Z();
-}
-
-double volume(const TopoDS_Shape& shape)
-{
-    GProp_GProps props;
-    BRepGProp::VolumeProperties(shape, props);
-    return props.Mass();
 }
 
 // Plain kernel presentations, nested two deep, each placed: the library walks
@@ -72,12 +56,12 @@ TEST(ShapeHandleModel, LeavesComeDepthFirstInWorldCoordinates)
     const std::vector<TopoDS_Shape> placed = ShapeHandle::getShapes(root, true);
     ASSERT_EQ(placed.size(), 2u);
     // Box at x 5, turned by 90 degrees about Z, lifted by 100.
-    expectBox(boxOf(placed[0]), gp_Pnt(-20, 5, 100), gp_Pnt(0, 15, 130));
-    expectBox(boxOf(placed[1]), gp_Pnt(0, 0, 100), gp_Pnt(1, 1, 101));
+    expectBox(ViewShapes::boundingBox(placed[0]), gp_Pnt(-20, 5, 100), gp_Pnt(0, 15, 130));
+    expectBox(ViewShapes::boundingBox(placed[1]), gp_Pnt(0, 0, 100), gp_Pnt(1, 1, 101));
 
     const std::vector<TopoDS_Shape> stored = ShapeHandle::getShapes(root, false);
     ASSERT_EQ(stored.size(), 2u);
-    expectBox(boxOf(stored[0]), gp_Pnt(0, 0, 0), gp_Pnt(10, 20, 30));
+    expectBox(ViewShapes::boundingBox(stored[0]), gp_Pnt(0, 0, 0), gp_Pnt(10, 20, 30));
 
     expectBox(ShapeHandle::get_full_aabb(root), gp_Pnt(-20, 0, 100), gp_Pnt(1, 15, 130));
     EXPECT_TRUE(ShapeHandle::get_full_aabb(new AIS_Shape(TopoDS_Shape())).IsVoid());
@@ -98,7 +82,7 @@ TEST(ShapeHandleModel, LeavesComeDepthFirstInWorldCoordinates)
     for (TopoDS_Iterator it(merged); it.More(); it.Next())
         ++parts;
     EXPECT_EQ(parts, 2);
-    expectBox(boxOf(merged), gp_Pnt(-20, 0, 100), gp_Pnt(1, 15, 130));
+    expectBox(ViewShapes::boundingBox(merged), gp_Pnt(-20, 0, 100), gp_Pnt(1, 15, 130));
 
     int kept = 0;
     const TopoDS_Compound some = ShapeHandle::mergeShps({TopoDS_Shape(), ViewShapes::box(1, 1, 1)});
@@ -115,7 +99,7 @@ TEST(ShapeHandleModel, ScaledPlacementsAreAppliedToTheGeometry)
     leaf->SetLocalTransformation(new TopLoc_Datum3D(scaled));
     const std::vector<TopoDS_Shape> placed = ShapeHandle::getShapes(leaf, true);
     ASSERT_EQ(placed.size(), 1u);
-    expectBox(boxOf(placed[0]), gp_Pnt(0, 0, 0), gp_Pnt(2, 4, 6));
+    expectBox(ViewShapes::boundingBox(placed[0]), gp_Pnt(0, 0, 0), gp_Pnt(2, 4, 6));
 }
 
 TEST(ShapeHandleModel, CheckTopoDS)
@@ -141,7 +125,7 @@ TEST(ShapeHandleArrows, TraceArrowHasItsTipAtTheOriginAndItsShaftAlongZ)
 {
     const TopoDS_Shape arrow = ShapeHandle::geneTraceArrow(0.2, 50.0);
     EXPECT_TRUE(BRepCheck_Analyzer(arrow).IsValid());
-    const Bnd_Box box = boxOf(arrow);
+    const Bnd_Box box = ViewShapes::boundingBox(arrow);
     ASSERT_FALSE(box.IsVoid());
     EXPECT_NEAR(box.CornerMin().Z(), 0.0, 1e-9);
     EXPECT_NEAR(box.CornerMax().Z(), 50.0, 1e-9);
@@ -149,7 +133,7 @@ TEST(ShapeHandleArrows, TraceArrowHasItsTipAtTheOriginAndItsShaftAlongZ)
     EXPECT_GT(box.CornerMax().X(), 0.2 * 2);
     EXPECT_GT(volume(arrow), M_PI * 0.2 * 0.2 * 40.0);
 
-    const Bnd_Box longer = boxOf(ShapeHandle::geneTraceArrow(0.2, 100.0));
+    const Bnd_Box longer = ViewShapes::boundingBox(ShapeHandle::geneTraceArrow(0.2, 100.0));
     EXPECT_NEAR(longer.CornerMax().Z(), 100.0, 1e-9);
     EXPECT_NEAR(longer.CornerMax().X(), box.CornerMax().X(), 1e-9);
 
@@ -161,7 +145,7 @@ TEST(ShapeHandleArrows, LineArrowHeadEndsAtTheTip)
 {
     const TopoDS_Shape head = ShapeHandle::MakeLineArrowHead(gp_Pnt(0, 0, 10), gp::DX(), M_PI / 6, 5.0);
     const double radius = 5.0 * std::tan(M_PI / 6);
-    expectBox(boxOf(head), gp_Pnt(-5, -radius, 10 - radius), gp_Pnt(0, radius, 10 + radius));
+    expectBox(ViewShapes::boundingBox(head), gp_Pnt(-5, -radius, 10 - radius), gp_Pnt(0, radius, 10 + radius));
     EXPECT_NEAR(volume(head), M_PI * radius * radius * 5.0 / 3.0, 1e-6);
     EXPECT_THROW(ShapeHandle::MakeLineArrowHead(gp_Pnt(0, 0, 0), gp::DX(), M_PI / 2, 5.0),
                  Standard_ConstructionError);

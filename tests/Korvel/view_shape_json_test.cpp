@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <BRepBndLib.hxx>
-#include <BRepGProp.hxx>
 #include <Bnd_Box.hxx>
-#include <GProp_GProps.hxx>
 #include <Prs3d_Drawer.hxx>
 #include <Prs3d_LineAspect.hxx>
 #include <TopExp_Explorer.hxx>
@@ -22,6 +19,8 @@
 namespace {
 
 using ViewShapes::translation;
+using ViewShapes::volume;
+using ViewShapes::worldBox;
 
 Json::Value parse(const std::string& text)
 {
@@ -39,27 +38,12 @@ Json::Value throughText(const Json::Value& json)
     return parse(DataHandle::JsonToString(json));
 }
 
-Bnd_Box worldBox(const opencascade::handle<TViewShape>& shape)
-{
-    Bnd_Box box;
-    for (const TopoDS_Shape& leaf : shape->getShapes(true))
-        BRepBndLib::AddOptimal(leaf, box, false, false);
-    return box;
-}
-
 void expectSameBox(const Bnd_Box& a, const Bnd_Box& b, double tol = 1e-9)
 {
     ASSERT_FALSE(a.IsVoid());
     ASSERT_FALSE(b.IsVoid());
     EXPECT_TRUE(a.CornerMin().IsEqual(b.CornerMin(), tol));
     EXPECT_TRUE(a.CornerMax().IsEqual(b.CornerMax(), tol));
-}
-
-double volume(const TopoDS_Shape& shape)
-{
-    GProp_GProps props;
-    BRepGProp::VolumeProperties(shape, props);
-    return props.Mass();
 }
 
 opencascade::handle<TViewShape> child(const opencascade::handle<TViewShape>& group, int index)
@@ -289,8 +273,7 @@ TEST(ViewShapeJson, DirModelHasThreeColouredAxesAlongXYZ)
         EXPECT_FALSE(axis->getId().isNull());
         EXPECT_TRUE(axis->getColor().IsEqual(Quantity_Color(static_cast<Quantity_NameOfColor>(colors[i]))));
         EXPECT_NEAR(volume(axis->Shape()), M_PI * 1.25 * 1.25 * 50.0, 1e-6);
-        Bnd_Box box;
-        BRepBndLib::AddOptimal(axis->Shape(), box, false, false);
+        const Bnd_Box box = ViewShapes::boundingBox(axis->Shape());
         const gp_XYZ along = axes[i].XYZ();
         const gp_XYZ across = gp_XYZ(1.25, 1.25, 1.25) - 1.25 * along;
         EXPECT_TRUE(box.CornerMin().IsEqual(gp_Pnt(across.Reversed()), 1e-6));
@@ -301,8 +284,7 @@ TEST(ViewShapeJson, DirModelHasThreeColouredAxesAlongXYZ)
 TEST(ViewShapeJson, TraceArrowIsMirroredAtThePoseAndTurnedByItsAngles)
 {
     const TopoDS_Shape arrow = ShapeHandle::geneTraceArrow(0.2, 50.0);
-    Bnd_Box model;
-    BRepBndLib::AddOptimal(arrow, model, false, false);
+    const Bnd_Box model = ViewShapes::boundingBox(arrow);
     const double r = model.CornerMax().X();
 
     struct Case {

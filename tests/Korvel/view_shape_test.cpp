@@ -19,14 +19,7 @@ namespace {
 
 using ViewShapes::rotationZ;
 using ViewShapes::translation;
-
-Bnd_Box worldBox(const opencascade::handle<TViewShape>& shape)
-{
-    Bnd_Box box;
-    for (const TopoDS_Shape& leaf : shape->getShapes(true))
-        BRepBndLib::AddOptimal(leaf, box, false, false);
-    return box;
-}
+using ViewShapes::worldBox;
 
 void expectBox(const Bnd_Box& box, const gp_Pnt& min, const gp_Pnt& max, double tol = 1e-6)
 {
@@ -230,15 +223,11 @@ TEST(ViewShape, ShapesFacesAndEdgesAreInWorldCoordinates)
     ViewShapes::PlacedGroup placed = ViewShapes::placedGroup();
     const std::vector<TopoDS_Shape> shapes = placed.group->getShapes(true);
     ASSERT_EQ(shapes.size(), 2u);
-    Bnd_Box first;
-    BRepBndLib::AddOptimal(shapes[0], first, false, false);
-    expectBox(first, gp_Pnt(80, 0, 5), gp_Pnt(100, 10, 35));
+    expectBox(ViewShapes::boundingBox(shapes[0]), gp_Pnt(80, 0, 5), gp_Pnt(100, 10, 35));
 
     const std::vector<TopoDS_Shape> stored = placed.group->getShapes(false);
     ASSERT_EQ(stored.size(), 2u);
-    Bnd_Box own;
-    BRepBndLib::AddOptimal(stored[0], own, false, false);
-    expectBox(own, gp_Pnt(0, 0, 0), gp_Pnt(10, 20, 30));
+    expectBox(ViewShapes::boundingBox(stored[0]), gp_Pnt(0, 0, 0), gp_Pnt(10, 20, 30));
 
     TViewShape::ShapeMap faces, edges;
     placed.group->getAllFace(faces);

@@ -209,16 +209,19 @@ TEST_F(GeneticRun, BestPlanIsConsistentAndNeverWorsens)
     EXPECT_LT(best.makespan, 100000.0);
 }
 
-// Two objects seeded alike print the same, whichever runs first: they share
-// no generator. A second run appends its orders to the first.
+// The same seed prints the same run, also after another object has run in
+// between: objects share no generator. A second run appends its orders to the
+// first.
 TEST_F(GeneticRun, SeededRunsRepeatAndAppend)
 {
-    Planner first(7u);
+    Planner first(8u);
     Planner second(7u);
     configureFiveSeams(*first);
     configureFiveSeams(*second);
     first.take();
     second.take();
+    first->RunGA();
+    EXPECT_NE(first.take(), *output_);
     second->RunGA();
     EXPECT_EQ(second.take(), *output_);
 

@@ -3,10 +3,15 @@
 
 #include "taskplan/IExport.h"
 
+#include "Ordavan/ScopedSetting.h"
+
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -154,6 +159,56 @@ TEST_F(HostInterface, UnequalSeamListsAreRefused)
               std::string::npos)
         << out;
     EXPECT_NE(out.find("No seams to plan.\n"), std::string::npos);
+}
+
+// The seam file is "seams.txt" in the current directory unless the host's
+// environment names another; the setting is read at every call.
+TEST_F(HostInterface, SeamFilePathIsAnEnvironmentSetting)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("ordavan_host_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "seams.txt") << "1 0 0 0 100 0 0\n";
+    std::ofstream(dir / "other.txt") << "1 0 0 0 100 0 0\n2 0 0 500 100 0 500\n";
+    const std::string defaultRows = "Settig Seams From File...\n1\t0\t0\t0\t100\t0\t0\n";
+    const std::string otherRows = defaultRows + "2\t0\t0\t500\t100\t0\t500\n";
+
+    const auto readAndPlan = [this] {
+        std::size_t steps = 0;
+        const std::string out = capture([&steps](IExport& p) {
+            p.ReadSeamsFromFile();
+            p.SetRobots(0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+            p.RunGreedy();
+            steps = p.GetAllocation().size();
+        });
+        return std::make_pair(out, steps);
+    };
+    {
+        ordavan::testing::ScopedCurrentDirectory inDir(dir);
+        for (const char* unset : {static_cast<const char*>(nullptr), ""}) {
+            ordavan::testing::ScopedEnvironment variable("ORDAVAN_SEAM_FILE", unset);
+            const auto [out, steps] = readAndPlan();
+            EXPECT_EQ(out.rfind(defaultRows + "Setting Robots", 0), 0u) << out;
+            EXPECT_EQ(steps, 1u);
+        }
+        ordavan::testing::ScopedEnvironment variable("ORDAVAN_SEAM_FILE", "other.txt");
+        const auto [out, steps] = readAndPlan();
+        EXPECT_EQ(out.rfind(otherRows + "Setting Robots", 0), 0u) << out;
+        EXPECT_EQ(steps, 2u);
+    }
+    {
+        ordavan::testing::ScopedEnvironment variable("ORDAVAN_SEAM_FILE", (dir / "other.txt").c_str());
+        const auto [out, steps] = readAndPlan();
+        EXPECT_EQ(out.rfind(otherRows, 0), 0u) << out;
+        EXPECT_EQ(steps, 2u);
+    }
+    {
+        ordavan::testing::ScopedEnvironment variable("ORDAVAN_SEAM_FILE", (dir / "absent.txt").c_str());
+        const auto [out, steps] = readAndPlan();
+        EXPECT_EQ(out.rfind("Settig Seams From File...\nCannot open file1. Setting Robots", 0), 0u) << out;
+        EXPECT_EQ(steps, 0u);
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace

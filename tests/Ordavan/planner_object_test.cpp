@@ -1,6 +1,9 @@
 // The planner object's own state, read through its internal accessors.
 
 #include "taskplan/ExportImpl.h"
+#include "taskplan/SeamInput.h"
+
+#include "Ordavan/ScopedSetting.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -74,7 +78,8 @@ TEST_F(PlannerObject, SeamFileReplacesTheSetAndAMissingFileLeavesNone)
     std::ofstream(file) << "1 10 0 0 10 0 50\n2 0 0 0 0 0 20\n";
 
     object_->SetSeams(1, {0}, {0}, {0}, {3}, {4}, {0});
-    impl_.setSeamFilePath(file.string());
+    std::optional<testing::ScopedEnvironment> seamFile;
+    seamFile.emplace(kSeamFileVariable, file.string().c_str());
     out_.str("");
     object_->ReadSeamsFromFile();
     EXPECT_EQ(out_.str(), "Settig Seams From File...\n1\t10\t0\t0\t10\t0\t50\n2\t0\t0\t0\t0\t0\t20\n");
@@ -83,7 +88,7 @@ TEST_F(PlannerObject, SeamFileReplacesTheSetAndAMissingFileLeavesNone)
     EXPECT_EQ(seams.lengths, (std::vector<double>{50.0, 20.0}));
     EXPECT_NEAR(seams.endPoints[0].y, 50.0, 1e-12);  // z of the file is y of the planner
 
-    impl_.setSeamFilePath((dir / "absent.txt").string());
+    seamFile.emplace(kSeamFileVariable, (dir / "absent.txt").string().c_str());
     out_.str("");
     object_->ReadSeamsFromFile();
     EXPECT_EQ(out_.str(), "Settig Seams From File...\nCannot open file1. ");

@@ -1,36 +1,13 @@
 #include "workpieces/paths/TWorkPath.h"
 
 #include "bravix/gpHandle.h"
-#include "shapes/TObserver.h"
+#include "fixtures/ClearingObserver.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace {
-
-// Does what the view's observer does with a clearing request: resets the
-// request and detaches the display shape's children.
-class ClearingObserver : public TObserver {
-public:
-    void Update(TShape* shape) override
-    {
-        ++updates;
-        for (const opencascade::handle<TViewShape>& vs : shape->Shapes()) {
-            if (vs.IsNull() || !vs->NeedClear())
-                continue;
-            vs->SetNeedClear(false);
-            ++clears;
-            const PrsMgr_ListOfPresentableObjects children = vs->Children();
-            for (const opencascade::handle<PrsMgr_PresentableObject>& child : children)
-                vs->RemoveChild(child);
-        }
-    }
-    std::string Name() override { return "Context"; }
-
-    int updates = 0;
-    int clears = 0;
-};
 
 std::vector<LocEuler> posesAlongX(int n)
 {

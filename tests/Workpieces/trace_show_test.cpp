@@ -138,6 +138,12 @@ TEST(TraceShow, RebuildKeepsOnlyTheNewLines)
         EXPECT_FALSE(show.getRootMdl()->NeedClear());
         if (withObserver) {
             EXPECT_EQ(observer.clears, 2);
+        } else {
+            // The view arriving later shows the lines of the last build only.
+            show.AddObserver(&observer);
+            show.Display(true);
+            EXPECT_EQ(observer.clears, 0);
+            EXPECT_EQ(show.getRootMdl()->childCount(), 1);
         }
     }
 }

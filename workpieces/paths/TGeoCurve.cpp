@@ -3,6 +3,7 @@
 #include "bravix/DataHandle.h"
 #include "bravix/ShapeHandleCurves.h"
 #include "bravix/gpHandle.h"
+#include "workpieces/paths/RecordMembers.h"
 
 #include <BRepLib_MakeEdge.hxx>
 #include <BRep_Tool.hxx>
@@ -32,17 +33,6 @@ const opencascade::handle<Geom_Curve>& required(const opencascade::handle<Geom_C
     return c;
 }
 
-// The kernel's one-curve text form, written with every digit a double holds.
-std::string curveToText(const opencascade::handle<Geom_Curve>& c)
-{
-    if (c.IsNull())
-        return std::string();
-    std::ostringstream os;
-    os.precision(17);
-    GeomTools::Write(c, os);
-    return os.str();
-}
-
 opencascade::handle<Geom_Curve> curveFromText(const std::string& text)
 {
     opencascade::handle<Geom_Curve> c;
@@ -53,10 +43,33 @@ opencascade::handle<Geom_Curve> curveFromText(const std::string& text)
     return c;
 }
 
-std::string textOf(const Json::Value& v, const char* key)
+// The kernel's one-curve text form, written with every digit a double holds.
+std::string writtenCurve(const opencascade::handle<Geom_Curve>& c)
 {
-    const Json::Value& member = v[key];
-    return member.isString() ? member.asString() : std::string();
+    std::ostringstream os;
+    os.precision(17);
+    GeomTools::Write(c, os);
+    return os.str();
+}
+
+// The text form that reads back to itself: reading renormalises directions,
+// which can move them by an ulp, so the text of the curve as read is written
+// until it no longer changes. A saved record then loads and saves unchanged.
+std::string curveToText(const opencascade::handle<Geom_Curve>& c)
+{
+    if (c.IsNull())
+        return std::string();
+    std::string text = writtenCurve(c);
+    for (int round = 0; round < 4; ++round) {
+        const opencascade::handle<Geom_Curve> read = curveFromText(text);
+        if (read.IsNull())
+            break;
+        std::string again = writtenCurve(read);
+        if (again == text)
+            break;
+        text = std::move(again);
+    }
+    return text;
 }
 
 opencascade::handle<Geom_Curve> deepCopy(const opencascade::handle<Geom_Curve>& c)
@@ -97,6 +110,8 @@ TGeoCurve::TGeoCurve(const gp_Pnt& a, const gp_Pnt& b) : uuid(TUuid::createUuid(
 
 TGeoCurve::TGeoCurve(TopoDS_Edge edge) : uuid(TUuid::createUuid())
 {
+    if (edge.IsNull())
+        return;
     double first = 0.0, last = 0.0;
     opencascade::handle<Geom_Curve> edgeCurve = BRep_Tool::Curve(edge, first, last);
     if (edgeCurve.IsNull())
@@ -179,6 +194,8 @@ double TGeoCurve::getLength(double step) const
     GeomAdaptor_Curve adaptor(curve, first, last);
     if (adaptor.GetType() == GeomAbs_BSplineCurve)
         return GCPnts_AbscissaPoint::Length(adaptor);
+    if (!(step > 0.0))
+        return 0.0;  // no sampling: a step back would count a negative length
     GCPnts_UniformAbscissa abscissa(adaptor, step, -1);
     if (!abscissa.IsDone())
         return 0.0;
@@ -300,14 +317,14 @@ bool TGeoCurve::read(Json::Value v)
     // a record of another type is left unread.
     if (!v.isObject() && !v.isNull())
         return true;
-    uuid = TUuid::fromStr(textOf(v, "uuid"));
-    curve = curveFromText(textOf(v, "data"));
+    uuid = TUuid::fromStr(RecordMembers::text(v["uuid"]));
+    curve = curveFromText(RecordMembers::text(v["data"]));
     if (v["oriCurve"].isNull())
         return true;
-    oriCurve = curveFromText(textOf(v, "oriCurve"));
+    oriCurve = curveFromText(RecordMembers::text(v["oriCurve"]));
     const char* faceKeys[2] = {"truncatedPlane1", "truncatedPlane2"};
     for (int i = 0; i < 2; ++i) {
-        const std::string text = textOf(v, faceKeys[i]);
+        const std::string text = RecordMembers::text(v[faceKeys[i]]);
         if (text.empty())
             continue;
         TopoDS_Shape shape = DataHandle::StringToTopoDS(text);

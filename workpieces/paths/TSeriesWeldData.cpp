@@ -131,10 +131,15 @@ TMarkPoint& TSeriesWeldData::getMarkPoint(int i)
     return markPoints[static_cast<std::size_t>(i)];
 }
 
+std::vector<TMarkPoint>::const_iterator TSeriesWeldData::findMarkPoint(int idx) const
+{
+    return std::find_if(markPoints.begin(), markPoints.end(),
+                        [idx](const TMarkPoint& mark) { return mark.idx == idx; });
+}
+
 bool TSeriesWeldData::getMarkPointByLocEulerPos(int idx, TMarkPoint& out, int& pos) const
 {
-    const auto found = std::find_if(markPoints.begin(), markPoints.end(),
-                                    [idx](const TMarkPoint& mark) { return mark.idx == idx; });
+    const auto found = findMarkPoint(idx);
     if (found == markPoints.end())
         return false;
     out = *found;
@@ -144,8 +149,7 @@ bool TSeriesWeldData::getMarkPointByLocEulerPos(int idx, TMarkPoint& out, int& p
 
 void TSeriesWeldData::deleteMarkPoint(int idx)
 {
-    const auto found = std::find_if(markPoints.begin(), markPoints.end(),
-                                    [idx](const TMarkPoint& mark) { return mark.idx == idx; });
+    const auto found = findMarkPoint(idx);
     if (found != markPoints.end())
         markPoints.erase(found);
 }

@@ -81,6 +81,8 @@ public:
 
 private:
     void releasePaths();
+    // The first mark with this idx, in list order.
+    std::vector<TMarkPoint>::const_iterator findMarkPoint(int idx) const;
 
     std::vector<TSearchPath*> searchPaths;
     std::vector<TMarkPoint> markPoints;

@@ -4,6 +4,8 @@
 #include "bravix/JsonNumber.h"
 #include "bravix/ShapeHandleCurves.h"
 #include "bravix/gpHandle.h"
+#include "workpieces/paths/PathRecordLists.h"
+#include "workpieces/paths/RecordMembers.h"
 
 #include <BRepBuilderAPI_Transform.hxx>
 #include <TopoDS.hxx>
@@ -12,51 +14,6 @@
 #include <cmath>
 
 namespace {
-
-// A missing or unreadable number reads as 0.
-double numberOf(const Json::Value& json, const char* key)
-{
-    double v = 0.0;
-    JsonNumber::read(json[key], v);
-    return v;
-}
-
-Json::Value posesToJson(const std::vector<LocEuler>& poses)
-{
-    Json::Value list;  // an empty list is written as null
-    for (const LocEuler& pose : poses)
-        list.append(DataHandle::LocEulerToJson(pose));
-    return list;
-}
-
-std::vector<LocEuler> posesFromJson(const Json::Value& list)
-{
-    std::vector<LocEuler> poses;
-    if (!list.isArray())
-        return poses;
-    for (const Json::Value& item : list)
-        poses.push_back(DataHandle::LocEulerFromJson(item));
-    return poses;
-}
-
-Json::Value statesToJson(const std::vector<TGrpState>& states)
-{
-    Json::Value list;
-    for (const TGrpState& state : states)
-        list.append(state.toJson());
-    return list;
-}
-
-void appendStates(const Json::Value& list, std::vector<TGrpState>& states)
-{
-    if (!list.isArray())
-        return;
-    for (const Json::Value& item : list) {
-        TGrpState state;
-        state.fromJson(item);
-        states.push_back(state);
-    }
-}
 
 TopoDS_Face movedFace(const TopoDS_Face& face, const gp_Trsf& t)
 {
@@ -72,13 +29,13 @@ std::vector<opencascade::handle<TViewShape>> TWorkPath::Shapes() { return {poseL
 void TWorkPath::ToJson(Json::Value& json)
 {
     TShape::ToJson(json);
-    json["workPts"] = posesToJson(workPts);
-    json["initPts"] = posesToJson(initPts);
+    json["workPts"] = PathRecordLists::posesToJson(workPts);
+    json["initPts"] = PathRecordLists::posesToJson(initPts);
     json["AdjWeldTwoFaceAngle"] = JsonNumber::toJson(AdjWeldTwoFaceAngle);
-    json["PathState"] = statesToJson(PathState);
-    json["BeginState"] = statesToJson(BeginState);
-    json["EndState"] = statesToJson(EndState);
-    json["moveState"] = statesToJson(moveState);
+    json["PathState"] = PathRecordLists::statesToJson(PathState);
+    json["BeginState"] = PathRecordLists::statesToJson(BeginState);
+    json["EndState"] = PathRecordLists::statesToJson(EndState);
+    json["moveState"] = PathRecordLists::statesToJson(moveState);
     json["weld_curve"] = weld_curve.ToJson();
     json["initTrsf"] = DataHandle::TrsfToJsonArr(initTrsf);
     json["selfRot"] = JsonNumber::toJson(selfRot);
@@ -103,28 +60,28 @@ bool TWorkPath::FromJson(const Json::Value& json)
     if (!json.isObject())
         return false;
     TShape::FromJson(json);
-    workPts = posesFromJson(json["workPts"]);
-    initPts = posesFromJson(json["initPts"]);
-    AdjWeldTwoFaceAngle = numberOf(json, "AdjWeldTwoFaceAngle");
-    appendStates(json["PathState"], PathState);
-    appendStates(json["BeginState"], BeginState);
-    appendStates(json["EndState"], EndState);
-    appendStates(json["moveState"], moveState);
+    workPts = PathRecordLists::posesFromJson(json["workPts"]);
+    initPts = PathRecordLists::posesFromJson(json["initPts"]);
+    AdjWeldTwoFaceAngle = RecordMembers::number(json["AdjWeldTwoFaceAngle"]);
+    PathRecordLists::appendStates(json["PathState"], PathState);
+    PathRecordLists::appendStates(json["BeginState"], BeginState);
+    PathRecordLists::appendStates(json["EndState"], EndState);
+    PathRecordLists::appendStates(json["moveState"], moveState);
     weld_curve.read(json["weld_curve"]);
     DataHandle::JsonArrToTrsf(json["initTrsf"], initTrsf);
-    selfRot = numberOf(json, "selfRot");
-    pitchAngle = numberOf(json, "pitchAngle");
-    pushAngle = numberOf(json, "pushAngle");
-    startPush = numberOf(json, "startPush");
-    endPush = numberOf(json, "endPush");
-    safeBackDist = numberOf(json, "safeBackDist");
-    safeHeight = numberOf(json, "safeHeight");
-    distToStart = numberOf(json, "distToStart");
-    distToEnd = numberOf(json, "distToEnd");
+    selfRot = RecordMembers::number(json["selfRot"]);
+    pitchAngle = RecordMembers::number(json["pitchAngle"]);
+    pushAngle = RecordMembers::number(json["pushAngle"]);
+    startPush = RecordMembers::number(json["startPush"]);
+    endPush = RecordMembers::number(json["endPush"]);
+    safeBackDist = RecordMembers::number(json["safeBackDist"]);
+    safeHeight = RecordMembers::number(json["safeHeight"]);
+    distToStart = RecordMembers::number(json["distToStart"]);
+    distToEnd = RecordMembers::number(json["distToEnd"]);
     const Json::Value& names = json["armNames"];
     if (names.isArray()) {
         for (const Json::Value& arm : names)
-            armNames.push_back(arm.isString() ? arm.asString() : std::string());
+            armNames.push_back(RecordMembers::text(arm));
     }
     if (!weld_curve.getCurve().IsNull())
         newCurve = trimmedCurve(1e-6);
