@@ -187,6 +187,15 @@ TEST(Observer, AssignCopiesNameIdentifierAndObserversButKeepsFlags)
     EXPECT_EQ(target.Uuid(), before);
     EXPECT_TRUE(target.getDeleted());
 
+    // No source: nothing is taken.
+    target.assign(nullptr);
+    target.CopyObserver(nullptr);
+    EXPECT_EQ(target.Name(), "weld 1");
+    EXPECT_EQ(target.Uuid(), before);
+    log.clear();
+    target.Update();
+    EXPECT_EQ(log, (std::vector<std::string>{"Context:weld 1"}));
+
     // A member-wise copy shares observers and identifier.
     Model copy(source);
     EXPECT_EQ(copy.Uuid(), source.Uuid());

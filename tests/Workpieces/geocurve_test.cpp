@@ -3,6 +3,7 @@
 
 #include "bravix/DataHandle.h"
 #include "bravix/ShapeHandleCurves.h"
+#include "fixtures/JsonText.h"
 #include "shapes/TViewShape.h"
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -65,6 +66,9 @@ TEST(GeoCurve, EdgeConstructionKeepsOnlyTheEdgesRange)
     EXPECT_TRUE(c.GetTruncatedPlane()[1].IsNull());
     // Points, not intervals, are counted: 101 points of 0.1.
     EXPECT_NEAR(c.getLength(0.1), 10.1, 1e-9);
+    // No step, no sampling.
+    EXPECT_EQ(c.getLength(0.0), 0.0);
+    EXPECT_EQ(c.getLength(-1.0), 0.0);
     EXPECT_TRUE(c.isLine());
 }
 
@@ -88,8 +92,9 @@ TEST(GeoCurve, TwoPointCurveIsExactAndHasNoUncutCurve)
     EXPECT_EQ(back.GetUuid(), c.GetUuid());
 }
 
-TEST(GeoCurve, CoincidentPointsGiveNoCurve)
+TEST(GeoCurve, CoincidentPointsOrANullEdgeGiveNoCurve)
 {
+    EXPECT_TRUE(TGeoCurve(TopoDS_Edge()).getCurve().IsNull());
     TGeoCurve c(gp_Pnt(1, 1, 1), gp_Pnt(1, 1, 1));
     EXPECT_TRUE(c.getCurve().IsNull());
     expectSamePoint(c.getCentralPt(), gp_Pnt(0, 0, 0));
@@ -169,6 +174,32 @@ TEST(GeoCurve, CopyIsDeepAndExactToTheLastBit)
     shared.reverse();
     expectSamePoint(source.getStartPt(), b);
     EXPECT_TRUE(deep.isEqual(shared, 1e-9));
+}
+
+TEST(GeoCurve, RecordReadsBackToTheSameRecord)
+{
+    // Directions that the kernel's reader renormalises: lines and an arc
+    // with non-round axes, with an uncut curve and a truncation face.
+    const gp_Pnt a(0.12345678901234567, -3.3333333333333335, 7.0710678118654755);
+    const gp_Pnt b(101.98765432109876, 2.718281828459045, -1.4142135623730951);
+    const gp_Ax2 tilted(a, gp_Dir(0.3, 0.4, 0.7), gp_Dir(1.0, -0.3, 0.0));
+    opencascade::handle<Geom_Curve> tiltedArc = new Geom_TrimmedCurve(new Geom_Circle(gp_Circ(tilted, 17.3)), 0.1, 2.3);
+    TGeoCurve withFace(lineEdge(b, a));
+    withFace.GetTruncatedPlane()[0] =
+        TopoDS::Face(TopExp_Explorer(BRepPrimAPI_MakeBox(1.0 / 3.0, 2.0, 3.0).Shape(), TopAbs_FACE).Current());
+    std::vector<TGeoCurve> curves = {TGeoCurve(lineEdge(a, b)), withFace, TGeoCurve(tiltedArc, TUuid::createUuid()),
+                                     TGeoCurve(a, b), TGeoCurve()};
+    for (int i = 1; i < 20; ++i)
+        curves.emplace_back(lineEdge(gp_Pnt(1.1 * i, 0.37 * i * i, -2.9 * i), gp_Pnt(3.3 / i, 7.1 * i, 1.0 / (i + 2))));
+    for (std::size_t i = 0; i < curves.size(); ++i) {
+        const Json::Value record = curves[i].ToJson();
+        TGeoCurve back;
+        ASSERT_TRUE(back.read(JsonText::roundTrip(record)));
+        EXPECT_EQ(back.ToJson(), record) << i;
+        if (!curves[i].getCurve().IsNull()) {
+            EXPECT_TRUE(back.isEqual(curves[i], 1e-12)) << i;
+        }
+    }
 }
 
 TEST(GeoCurve, EqualityCountsDirection)
@@ -279,5 +310,15 @@ TEST(GeoCurveUtils, PickedEdgeBecomesABoundedCurveWhereItIsShown)
     opencascade::handle<StdSelect_BRepOwner> faceOwner =
         new StdSelect_BRepOwner(TopExp_Explorer(shown->Shape(), TopAbs_FACE).Current(), shown, 0);
     EXPECT_THROW(GeoCurveUtils::detect_owner_to_curve(faceOwner), Standard_TypeMismatch);
+
+    // A child of a placed group is shown at the group's placement and its own.
+    opencascade::handle<TViewShape> part = new TViewShape(BRepPrimAPI_MakeBox(10, 10, 10).Shape());
+    gp_Trsf along;
+    along.SetTranslation(gp_Vec(5, 0, 0));
+    part->SetLocalTransformation(new TopLoc_Datum3D(along));
+    shown->AddChild(part);
+    TGeoCurve inGroup = GeoCurveUtils::detect_owner_to_curve(new StdSelect_BRepOwner(picked, part, 0));
+    expectSamePoint(inGroup.getStartPt(), gp_Pnt(5, 0, 100));
+    expectSamePoint(inGroup.getEndPt(), gp_Pnt(15, 0, 100));
     EXPECT_THROW(GeoCurveUtils::detect_owner_to_curve(new SelectMgr_EntityOwner(shown, 0)), Standard_TypeMismatch);
 }

@@ -114,7 +114,7 @@ TEST_F(LCorner, EndLengthsCutAndExtendThePoses)
     };
     for (const Case& c : {Case{0, 0, 35, 0, 100}, Case{7.5, 0, 33, 7.5, 100}, Case{-10, 0, 39, -10, 100},
                           Case{0, -4, 37, 0, 104}, Case{4, 5, 33, 4, 95}, Case{60, 50, 0, 0, 0},
-                          Case{50, 50, 3, 50, 50}}) {
+                          Case{50, 50, 3, 50, 50}, Case{-INFINITY, 0, 35, 0, 100}}) {
         const std::string at = std::to_string(c.toStart) + " / " + std::to_string(c.toEnd);
         path.setWorkLen(c.toStart, c.toEnd);
         const std::vector<LocEuler> poses = path.getWorkPtsOrg();

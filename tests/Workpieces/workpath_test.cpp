@@ -2,6 +2,7 @@
 
 #include "bravix/DataHandle.h"
 #include "bravix/gpHandle.h"
+#include "fixtures/JsonText.h"
 #include "fixtures/Solids.h"
 
 #include <Geom_BSplineCurve.hxx>
@@ -11,11 +12,9 @@
 #include <TColgp_Array1OfPnt.hxx>
 #include <TopLoc_Datum3D.hxx>
 #include <gtest/gtest.h>
-#include <json/reader.h>
 
 #include <cmath>
 #include <limits>
-#include <memory>
 
 namespace {
 
@@ -46,17 +45,6 @@ void expectNear(const gp_Pnt& a, const gp_Pnt& b, double tol, const std::string&
 void expectNear(const gp_Vec& a, const gp_Vec& b, double tol, const std::string& what = "")
 {
     EXPECT_LE((a - b).Magnitude(), tol) << what;
-}
-
-Json::Value throughText(const Json::Value& json)
-{
-    const std::string text = DataHandle::JsonToString(json);
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    Json::Value back;
-    std::string errors;
-    EXPECT_TRUE(reader->parse(text.data(), text.data() + text.size(), &back, &errors)) << errors;
-    return back;
 }
 
 TGrpState stateWith(double value)
@@ -124,15 +112,12 @@ TEST(WorkPath, RecordReadsBackExactly)
     Json::Value json;
     source.path.ToJson(json);
     TWorkPath back;
-    ASSERT_TRUE(back.FromJson(throughText(json)));
+    ASSERT_TRUE(back.FromJson(JsonText::roundTrip(json)));
     Json::Value again;
     back.ToJson(again);
 
-    // Every number to the last bit; the curve to the kernel's text precision.
-    Json::Value withoutCurve = json, againWithoutCurve = again;
-    withoutCurve.removeMember("weld_curve");
-    againWithoutCurve.removeMember("weld_curve");
-    EXPECT_EQ(againWithoutCurve, withoutCurve);
+    // Every number to the last bit, the seam curve's text included.
+    EXPECT_EQ(again, json);
     EXPECT_EQ(back.getOriCurve().GetUuid(), source.path.getOriCurve().GetUuid());
     EXPECT_TRUE(back.getOriCurve().isEqual(source.path.getOriCurve(), 1e-12));
     EXPECT_EQ(back.getInitTrsf().TranslationPart().Z(), source.path.getInitTrsf().TranslationPart().Z());
@@ -176,7 +161,7 @@ TEST(WorkPath, NonFiniteNumbersAreNeverWritten)
     Json::Value json;
     path.ToJson(json);
     TWorkPath back;
-    ASSERT_TRUE(back.FromJson(throughText(json)));
+    ASSERT_TRUE(back.FromJson(JsonText::roundTrip(json)));
     EXPECT_EQ(back.getSafeHeight(), 0.0);
     EXPECT_EQ(back.getPushOpt(), 0.0);
     EXPECT_EQ(back.getDistToEnd(), 0.0);

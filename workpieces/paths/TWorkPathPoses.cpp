@@ -87,6 +87,24 @@ bool normalsMeetInFront(const gp_Pnt& pA, const gp_Vec& nA, const gp_Pnt& pB, co
     return toA.Angle(nA) < 5.0 * kDeg && toB.Angle(nB) < 5.0 * kDeg;
 }
 
+// The poses that continue the path from `from` along the unit vector u,
+// `length` in all and at most `step` apart, each turned like `from`. A
+// length that is not finite adds none.
+std::vector<LocEuler> extension(const LocEuler& from, const gp_Vec& u, double length, double step)
+{
+    std::vector<LocEuler> poses;
+    if (!std::isfinite(length))
+        return poses;
+    LocEuler next = from;
+    for (double r = length; r > 0.0;) {
+        const double t = std::min(r, step);
+        next.loc.Translate(u * t);
+        poses.push_back(next);
+        r -= t;
+    }
+    return poses;
+}
+
 }  // namespace
 
 void TWorkPath::init(TGeoCurve curve, opencascade::handle<TViewShape> shape)
@@ -311,13 +329,8 @@ std::vector<LocEuler> TWorkPath::GeneCurOrgPts()
         gp_Pnt p;
         gp_Vec t;
         curve->D1(curve->FirstParameter(), p, t);
-        const gp_Vec u = (-t).Normalized();
-        for (double r = -s; r > 0.0;) {
-            const double step = std::min(r, pointStep);
-            const LocEuler first = list.front();
-            list.insert(list.begin(), LocEuler(first.loc.Translated(u * step), first.euler));
-            r -= step;
-        }
+        const std::vector<LocEuler> before = extension(list.front(), (-t).Normalized(), -s, pointStep);
+        list.insert(list.begin(), before.rbegin(), before.rend());
     }
     if (e > 0.0) {
         const gp_Pnt q = curve->Value(weld_curve.paramToEnd(e));
@@ -328,12 +341,8 @@ std::vector<LocEuler> TWorkPath::GeneCurOrgPts()
         gp_Vec u;
         curve->D1(curve->LastParameter(), p, u);
         u.Normalize();
-        for (double r = -e; r > 0.0;) {
-            const double step = std::min(r, pointStep);
-            const LocEuler last = list.back();
-            list.emplace_back(last.loc.Translated(u * step), last.euler);
-            r -= step;
-        }
+        const std::vector<LocEuler> after = extension(list.back(), u, -e, pointStep);
+        list.insert(list.end(), after.begin(), after.end());
     }
     return list;
 }
