@@ -32,7 +32,7 @@ bool jsonArr2Trsf(const Json::Value& json, gp_Trsf& trsf);
 // The rotation R(angles), no translation.
 gp_Trsf EulerToRotateTrsf(const gp_Pnt& euler);
 // Position (translation part) and Euler angles of the rotation of trsf;
-// x and z lie in (-pi, pi], y in [-pi/2, pi/2]. In gimbal lock z is 0.
+// x and z lie in [-pi, pi], y in [-pi/2, pi/2]. In gimbal lock z is 0.
 void TrsfToEuler(const gp_Trsf& trsf, gp_Pnt& pos, gp_Pnt& euler);
 // Placement of a pose: rotation R(pose.euler), then translation pose.loc.
 gp_Trsf locEulerToTrsf(const LocEuler& pose);

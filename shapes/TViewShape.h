@@ -44,6 +44,9 @@ public:
     // This shape when id is its own, else the first match among the
     // display-shape children, depth first; null when none matches.
     opencascade::handle<TViewShape> getChildById(TUuid value);
+    // Applies f(TViewShape&) to every display-shape child, in child-list
+    // order; children of other kinds are skipped.
+    template <class F> void forEachChild(F&& f);
 
     // Placement. transformBy moves the shape by T given in world coordinates,
     // whatever the placement of its parents.
@@ -145,7 +148,8 @@ public:
     // for a step out of range or a curve without a finite range.
     std::vector<TopoDS_Shape> GetAllAdjacentFace(const opencascade::handle<Geom_Curve>& curve, double step);
     // Copies the cached triangles of this shape (world coordinates) into
-    // `triangles`, building the cache first when it is empty.
+    // `triangles`, building the cache first when it is empty. The copy shares
+    // the cache's tree, as the kernel's triangle sets do when copied.
     void Triangle(BRepExtrema_TriangleSet& triangles);
     // Chooses the pair of section points around `point` whose bisector leads
     // into free space: true with first < second, or false with both 0 when no
@@ -187,10 +191,6 @@ protected:
     int collisionBoxSize = 300;
     // Cached triangles of the shape for ray tests.
     BRepExtrema_TriangleSet triangleSet;
-
-private:
-    // Applies f to every display-shape child, in child-list order.
-    template <class F> void forEachChild(F&& f);
 };
 
 template <class F> void TViewShape::forEachChild(F&& f)

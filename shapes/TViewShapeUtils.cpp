@@ -140,12 +140,7 @@ Json::Value exportToJson(opencascade::handle<TViewShape> shape, bool /*flag*/)
         json["data"] = "";
         json["color"] = colorToJson(shape->getColor());
         Json::Value& childs = json["childs"];
-        for (const opencascade::handle<PrsMgr_PresentableObject>& child : shape->Children()) {
-            if (child.IsNull() || !child->IsKind(STANDARD_TYPE(AIS_ColoredShape)))
-                continue;
-            if (auto* viewChild = dynamic_cast<TViewShape*>(child.get()))
-                childs.append(exportToJson(viewChild, true));
-        }
+        shape->forEachChild([&childs](TViewShape& child) { childs.append(exportToJson(&child, true)); });
         return json;
     }
     json["data"] = DataHandle::TopoDSToBRepText(shape->Shape());

@@ -272,6 +272,29 @@ TEST(WeldVector, OuterEdgesOfBoxesGiveNoPair)
     }
 }
 
+TEST(WeldVector, MirroredPlacementKeepsMaterialAndFreeSpaceApart)
+{
+    // A mirrored leaf turns its faces inside out unless the triangles are
+    // wound again: the inside corner must stay concave and the outer edges
+    // of the thick block must stay blocked.
+    gp_Trsf mirror;
+    mirror.SetMirror(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(1, 0, 0)));
+    struct Case {
+        const char* name;
+        TopoDS_Shape shape;
+        gp_Pnt a, b;
+        bool concave;
+    };
+    for (const Case& c : {Case{"L corner", Solids::lSolid(), gp_Pnt(-50, 0, 50), gp_Pnt(-50, 100, 50), true},
+                          Case{"L outer", Solids::lSolid(), gp_Pnt(-150, 0, 0), gp_Pnt(-150, 100, 0), false},
+                          Case{"block 200", Solids::block200(), gp_Pnt(0, 0, 0), gp_Pnt(0, 200, 0), false},
+                          Case{"block 200 far", Solids::block200(), gp_Pnt(-200, 0, 200), gp_Pnt(-200, 200, 200), false}}) {
+        Handle_TViewShape group = new TViewShape();
+        group->AddChild(ViewShapes::leaf(c.shape, mirror));
+        EXPECT_EQ(group->IsConcaveEdge(Solids::segment(c.a, c.b)), c.concave) << c.name;
+    }
+}
+
 TEST(WeldVector, ThinTallWallDoesNotStealTheCornerPair)
 {
     // A wall 3 thick on a base: the two wall faces also give a pair (about

@@ -1,6 +1,5 @@
 #include "workpieces/paths/TWorkPath.h"
 
-#include "bravix/DataHandle.h"
 #include "bravix/gpHandle.h"
 #include "fixtures/JsonText.h"
 #include "fixtures/Solids.h"
@@ -311,6 +310,18 @@ TEST(WorkPath, RemappingMovesTheGeometryWithTheWorkpiece)
         expectNear(moved[i].loc, uncut[i].loc.Transformed(t), 1e-9, std::to_string(i));
         expectNear(axis(moved[i], 3), axis(uncut[i], 3).Transformed(t), 1e-12, std::to_string(i));
     }
+}
+
+TEST(WorkPath, RemappingKeepsANullFaceAndMovesTheRest)
+{
+    TWorkPath path;
+    path.init(TGeoCurve(gp_Pnt(0, 0, 0), gp_Pnt(10, 0, 0)), new TViewShape(TopoDS_Shape()), {TopoDS_Face()},
+              gp_Vec(1, 0, 0));
+    ASSERT_NO_THROW(path.TransformedByRemap(turnAboutZ(M_PI / 2)));
+    ASSERT_EQ(path.getCrossFaces().size(), 1u);
+    EXPECT_TRUE(path.getCrossFaces()[0].IsNull());
+    expectNear(path.getBaseVec(), gp_Vec(0, 1, 0), 1e-12);
+    expectNear(path.getOriCurve().getEndPt(), gp_Pnt(0, 10, 0), 1e-12);
 }
 
 TEST(WorkPath, MovingThePoseLineMovesNothingElse)

@@ -43,33 +43,45 @@ opencascade::handle<Geom_Curve> curveFromText(const std::string& text)
     return c;
 }
 
-// The kernel's one-curve text form, written with every digit a double holds.
+// The kernel's one-curve text form, written with every digit a double holds;
+// "" for a null curve.
 std::string writtenCurve(const opencascade::handle<Geom_Curve>& c)
 {
+    if (c.IsNull())
+        return std::string();
     std::ostringstream os;
     os.precision(17);
     GeomTools::Write(c, os);
     return os.str();
 }
 
-// The text form that reads back to itself: reading renormalises directions,
-// which can move them by an ulp, so the text of the curve as read is written
-// until it no longer changes. A saved record then loads and saves unchanged.
-std::string curveToText(const opencascade::handle<Geom_Curve>& c)
+// The text that reads back to itself. Reading can change what is written
+// next (the curve reader renormalises directions, which moves them by an ulp;
+// a face read on its own gets other shape flags), so the text of the value as
+// read is written until it no longer changes: a saved record then loads and
+// saves unchanged.
+template <class Value>
+std::string selfReadingText(std::string text, Value (*read)(const std::string&),
+                            std::string (*write)(const Value&))
 {
-    if (c.IsNull())
-        return std::string();
-    std::string text = writtenCurve(c);
-    for (int round = 0; round < 4; ++round) {
-        const opencascade::handle<Geom_Curve> read = curveFromText(text);
-        if (read.IsNull())
-            break;
-        std::string again = writtenCurve(read);
+    for (int round = 0; round < 4 && !text.empty(); ++round) {
+        std::string again = write(read(text));
         if (again == text)
             break;
         text = std::move(again);
     }
     return text;
+}
+
+std::string curveToText(const opencascade::handle<Geom_Curve>& c)
+{
+    return selfReadingText<opencascade::handle<Geom_Curve>>(writtenCurve(c), curveFromText, writtenCurve);
+}
+
+std::string faceToText(const TopoDS_Face& face)
+{
+    return selfReadingText<TopoDS_Shape>(DataHandle::TopoDSToChar(face), DataHandle::StringToTopoDS,
+                                         DataHandle::TopoDSToChar);
 }
 
 opencascade::handle<Geom_Curve> deepCopy(const opencascade::handle<Geom_Curve>& c)
@@ -306,8 +318,8 @@ Json::Value TGeoCurve::ToJson() const
     v["uuid"] = uuid.to_string();
     v["data"] = curveToText(curve);
     v["oriCurve"] = curveToText(oriCurve);
-    v["truncatedPlane1"] = DataHandle::TopoDSToChar(truncatedPlanes[0]);
-    v["truncatedPlane2"] = DataHandle::TopoDSToChar(truncatedPlanes[1]);
+    v["truncatedPlane1"] = faceToText(truncatedPlanes[0]);
+    v["truncatedPlane2"] = faceToText(truncatedPlanes[1]);
     return v;
 }
 

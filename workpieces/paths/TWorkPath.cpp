@@ -15,8 +15,12 @@
 
 namespace {
 
+// A null face stays null: the kernel refuses to move it, which would leave
+// the path half moved.
 TopoDS_Face movedFace(const TopoDS_Face& face, const gp_Trsf& t)
 {
+    if (face.IsNull())
+        return face;
     return TopoDS::Face(BRepBuilderAPI_Transform(face, t, Standard_True).Shape());
 }
 
