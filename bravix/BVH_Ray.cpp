@@ -1,6 +1,6 @@
 #include "bravix/BVH_Ray.h"
+#include "bravix/ShapeHandleMeshing.h"
 
-#include <BRepMesh_IncrementalMesh.hxx>
 #include <BRep_Tool.hxx>
 #include <Poly_Triangulation.hxx>
 #include <Precision.hxx>
@@ -37,7 +37,7 @@ BRepExtrema_TriangleSet outwardTriangles(const TopoDS_Shape& shape)
     BRepExtrema_ShapeList faces;
     if (shape.IsNull())
         return BRepExtrema_TriangleSet(faces);
-    const BRepMesh_IncrementalMesh mesher(shape, 1.0, false, 0.5, false);
+    ShapeHandle::meshIfNeeded(shape);
     for (TopExp_Explorer it(shape, TopAbs_FACE); it.More(); it.Next()) {
         const TopoDS_Face& face = TopoDS::Face(it.Current());
         TopLoc_Location location;

@@ -1,10 +1,11 @@
 #include "bravix/Mesh.h"
 
+#include "bravix/ShapeHandleMeshing.h"
+
 #include <iomanip>
 #include <memory>
 #include <stdexcept>
 
-#include <BRepMesh_IncrementalMesh.hxx>
 #include <BRep_Tool.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopLoc_Location.hxx>
@@ -113,13 +114,7 @@ Mesh* ShapeToMesh(const TopoDS_Shape& shape)
     if (shape.IsNull())
         return builder.release();
 
-    bool needsMesh = false;
-    for (TopExp_Explorer it(shape, TopAbs_FACE); it.More() && !needsMesh; it.Next()) {
-        TopLoc_Location location;
-        needsMesh = BRep_Tool::Triangulation(TopoDS::Face(it.Current()), location).IsNull();
-    }
-    if (needsMesh)
-        BRepMesh_IncrementalMesh(shape, 1.0, false, 0.5, false);
+    ShapeHandle::meshIfNeeded(shape);
 
     for (TopExp_Explorer it(shape, TopAbs_FACE); it.More(); it.Next()) {
         const TopoDS_Face& face = TopoDS::Face(it.Current());

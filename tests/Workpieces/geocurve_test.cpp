@@ -124,7 +124,8 @@ TEST(GeoCurve, ParameterAtDistanceFromEitherEnd)
         double fromEnd;
     };
     for (const Case& c : {Case{0.0, 0.0, 100.0}, Case{0.0005, 0.0, 100.0}, Case{30.0, 30.0, 70.0},
-                          Case{70.0, 70.0, 30.0}, Case{100.0, 99.9, 0.1}, Case{250.0, 99.9, 0.1}}) {
+                          Case{70.0, 70.0, 30.0}, Case{100.0, 99.9, 0.1}, Case{250.0, 99.9, 0.1},
+                          Case{std::nan(""), 0.0, 100.0}}) {
         EXPECT_NEAR(line.paramToStart(c.d), c.fromStart, 1e-7) << c.d;
         EXPECT_NEAR(line.paramToEnd(c.d), c.fromEnd, 1e-7) << c.d;
     }

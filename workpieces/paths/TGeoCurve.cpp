@@ -226,8 +226,8 @@ double TGeoCurve::paramToStart(double d) const
 {
     const double first = required(curve)->FirstParameter();
     const double last = curve->LastParameter();
-    if (d < 0.001)
-        return first;
+    if (!(d >= 0.001))
+        return first;  // no length to go (or none at all: NaN)
     GeomAdaptor_Curve adaptor(curve, first, last);
     const double length = GCPnts_AbscissaPoint::Length(adaptor);
     d = std::min(d, length - 0.1);
@@ -245,7 +245,7 @@ double TGeoCurve::paramToEnd(double d) const
 {
     const double first = required(curve)->FirstParameter();
     const double last = curve->LastParameter();
-    if (d < 0.001)
+    if (!(d >= 0.001))
         return last;
     GeomAdaptor_Curve adaptor(curve, first, last);
     const double length = GCPnts_AbscissaPoint::Length(adaptor);

@@ -2,7 +2,6 @@
 // at the seam, cutting and extending at the ends, and current placement.
 #include "workpieces/paths/TWorkPath.h"
 
-#include "bravix/ShapeHandleCurves.h"
 #include "bravix/ShapeHandleSeams.h"
 #include "bravix/gpHandle.h"
 #include "workpieces/paths/SeamPoseSteps.h"
@@ -283,7 +282,8 @@ void TWorkPath::geneWorkPtsOrgByFace()
         if (straight) {
             d = baseVec;
         } else {
-            const std::vector<gp_Vec> candidates = ShapeHandle::getBisector(edge, sample.second, sample.first, crossFaces);
+            const std::vector<gp_Vec> candidates =
+                ShapeHandle::getBisector(edge, sample.second, sample.first, crossFaces);
             if (candidates.empty())
                 continue;
             // Without a reference direction no candidate is preferred.
