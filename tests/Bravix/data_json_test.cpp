@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include "fixtures/JsonText.h"
 #include "bravix/Base64.h"
 #include "bravix/DataHandle.h"
 #include "bravix/GrpState.h"
@@ -24,18 +25,10 @@
 
 namespace {
 
-Json::Value parse(const std::string& text)
-{
-    Json::CharReaderBuilder builder;
-    Json::Value value;
-    std::string errors;
-    std::istringstream in(text);
-    EXPECT_TRUE(Json::parseFromStream(builder, in, &value, &errors)) << errors;
-    return value;
-}
+using JsonText::parse;
 
 // The written text read back as a document.
-Json::Value throughText(const Json::Value& value) { return parse(DataHandle::JsonToString(value)); }
+using JsonText::roundTrip;
 
 void expectSameBits(const gp_Trsf& a, const gp_Trsf& b)
 {
@@ -70,7 +63,7 @@ TEST(TrsfJson, RoundTripIsExactToTheLastBit)
         const Json::Value json = DataHandle::TrsfToJsonArr(original);
         ASSERT_EQ(json.size(), 12u);
         gp_Trsf read;
-        ASSERT_TRUE(DataHandle::JsonArrToTrsf(throughText(json), read));
+        ASSERT_TRUE(DataHandle::JsonArrToTrsf(roundTrip(json), read));
         expectSameBits(read, original);
         EXPECT_EQ(read.IsNegative(), original.IsNegative());
         EXPECT_EQ(DataHandle::JsonToString(DataHandle::TrsfToJsonArr(read)), DataHandle::JsonToString(json));
@@ -163,7 +156,7 @@ TEST(PoseAndPointJson, RoundTripAndMalformedRecords)
     const LocEuler pose(gp_Pnt(0.1, 1.0 / 3.0, -1e300), gp_Pnt(1e-310, -2.5, 3.141592653589793));
     const Json::Value json = DataHandle::LocEulerToJson(pose);
     EXPECT_EQ(json, pose.ToJson());
-    const LocEuler read = DataHandle::LocEulerFromJson(throughText(json));
+    const LocEuler read = DataHandle::LocEulerFromJson(roundTrip(json));
     EXPECT_TRUE(read.loc.IsEqual(pose.loc, 0.0));
     EXPECT_TRUE(read.euler.IsEqual(pose.euler, 0.0));
 
@@ -177,7 +170,7 @@ TEST(PoseAndPointJson, RoundTripAndMalformedRecords)
     EXPECT_TRUE(DataHandle::LocEulerFromJson(bad).loc.IsEqual(gp_Pnt(0, 0, 0), 0.0));
 
     const gp_Pnt point(0.1, -0.2, 1e17 + 1);
-    EXPECT_TRUE(DataHandle::JsonArr2Pt(throughText(DataHandle::PtToJsonArr(point))).IsEqual(point, 0.0));
+    EXPECT_TRUE(DataHandle::JsonArr2Pt(roundTrip(DataHandle::PtToJsonArr(point))).IsEqual(point, 0.0));
     EXPECT_TRUE(DataHandle::JsonArr2Pt(Json::Value()).IsEqual(gp_Pnt(0, 0, 0), 0.0));
     EXPECT_TRUE(DataHandle::JsonArr2Pt(parse("[1, 2]")).IsEqual(gp_Pnt(0, 0, 0), 0.0));
     EXPECT_TRUE(DataHandle::JsonArr2Pt(parse("[1, \"2\", 3]")).IsEqual(gp_Pnt(0, 0, 0), 0.0));
@@ -192,7 +185,7 @@ TEST(GrpStateJson, RoundTripThroughTextAndMalformedRecords)
     state.poses["arm"] = LocEuler(gp_Pnt(1, 2, 3), gp_Pnt(0.1, 0.2, 0.3));
 
     TGrpState read;
-    ASSERT_TRUE(read.fromJson(throughText(state.toJson())));
+    ASSERT_TRUE(read.fromJson(roundTrip(state.toJson())));
     ASSERT_EQ(read.groupStates.size(), 2u);
     EXPECT_EQ(read.groupStates["robot"].values, state.groupStates["robot"].values);
     EXPECT_TRUE(read.groupStates["bench"].values.empty());
@@ -207,7 +200,7 @@ TEST(GrpStateJson, RoundTripThroughTextAndMalformedRecords)
     EXPECT_TRUE(read.getLocEuler("other").loc.IsEqual(gp_Pnt(0, 0, 0), 0.0));
 
     TGrpState empty;
-    EXPECT_TRUE(empty.fromJson(throughText(TGrpState().toJson())));
+    EXPECT_TRUE(empty.fromJson(roundTrip(TGrpState().toJson())));
     EXPECT_TRUE(empty.fromJson(Json::Value()));
     EXPECT_TRUE(empty.groupStates.empty() && empty.poses.empty());
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include "fixtures/JsonText.h"
 #include "bravix/DataHandle.h"
 #include "common/NameConstants.h"
 #include "common/RobotStatePair.h"
@@ -33,15 +34,7 @@ TGrpState grpOf(const std::string& group, const Values& values, const std::strin
     return state;
 }
 
-Json::Value parse(const std::string& text)
-{
-    Json::CharReaderBuilder builder;
-    Json::Value value;
-    std::string errors;
-    std::istringstream in(text);
-    EXPECT_TRUE(Json::parseFromStream(builder, in, &value, &errors)) << errors;
-    return value;
-}
+using JsonText::parse;
 
 struct Case {
     const char* what;

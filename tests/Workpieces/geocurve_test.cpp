@@ -132,6 +132,11 @@ TEST(GeoCurve, ParameterAtDistanceFromEitherEnd)
     EXPECT_NEAR(line.paramToStart(30), line.paramToEnd(70), 1e-7);
     EXPECT_NEAR(arcCurve(20, 0, M_PI / 2).paramToStart(10), 0.5, 1e-7);
     EXPECT_NEAR(arcCurve(20, 0, M_PI / 2).paramToEnd(10), M_PI / 2 - 0.5, 1e-7);
+    // A curve whose parameter is not its length: the points at the distances.
+    TGeoCurve spline(gp_Pnt(0, 0, 0), gp_Pnt(0, 0, 40));
+    expectSamePoint(spline.getCurve()->Value(spline.paramToStart(3)), gp_Pnt(0, 0, 3));
+    expectSamePoint(spline.getCurve()->Value(spline.paramToEnd(3)), gp_Pnt(0, 0, 37));
+    expectSamePoint(spline.getCurve()->Value(spline.paramToStart(30)), gp_Pnt(0, 0, 30));
     // Shorter than the end margin: the end parameters.
     TGeoCurve stub(lineEdge(gp_Pnt(0, 0, 0), gp_Pnt(0.05, 0, 0)));
     EXPECT_DOUBLE_EQ(stub.paramToStart(1.0), 0.0);

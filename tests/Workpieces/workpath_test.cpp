@@ -101,6 +101,9 @@ TEST(WorkPath, NewPathRecord)
     EXPECT_FALSE(json["selected"].asBool());
     EXPECT_EQ(path.getPoseLineColor(), 4);
     EXPECT_DOUBLE_EQ(path.getPointStep(), 3.0);
+    for (double step : {0.0, -1.0, std::numeric_limits<double>::infinity(), std::nan("")})
+        path.setPointStep(step);
+    EXPECT_DOUBLE_EQ(path.getPointStep(), 3.0);
     ASSERT_EQ(path.Shapes().size(), 1u);
     EXPECT_EQ(path.Shapes()[0], path.GetPoseLineViewShape());
 }

@@ -89,16 +89,31 @@ opencascade::handle<Geom_Curve> deepCopy(const opencascade::handle<Geom_Curve>& 
     return c.IsNull() ? c : opencascade::handle<Geom_Curve>::DownCast(c->Copy());
 }
 
-// Parameters of uniform arc-length points over the curve's whole range.
-std::vector<double> abscissaParams(const GeomAdaptor_Curve& adaptor, double step)
+// The parameter at arc length d from the start (or the end) of the curve,
+// keeping 0.1 off the far end. The far half is reached by one step of the
+// remaining length from the other end: the step's point when measured from
+// the first parameter, the last parameter less that step's parameter span
+// otherwise (exact for length-parametrised curves). This is the first step
+// of a uniform abscissa, which always ends at the last parameter, computed
+// without sampling the whole curve at that step.
+double paramAtDistance(const opencascade::handle<Geom_Curve>& c, double d, bool fromStart)
 {
-    std::vector<double> params;
-    GCPnts_UniformAbscissa abscissa(adaptor, step, 1e-7);
-    if (!abscissa.IsDone())
-        return params;
-    for (int i = 1; i <= abscissa.NbPoints(); ++i)
-        params.push_back(abscissa.Parameter(i));
-    return params;
+    const double first = c->FirstParameter();
+    const double last = c->LastParameter();
+    const double nearEnd = fromStart ? first : last;
+    if (!(d >= 0.001))
+        return nearEnd;  // no length to go (or none at all: NaN)
+    GeomAdaptor_Curve adaptor(c, first, last);
+    const double length = GCPnts_AbscissaPoint::Length(adaptor);
+    d = std::min(d, length - 0.1);
+    if (d < 0.001)
+        return nearEnd;  // a curve shorter than the end margin
+    const bool farHalf = length < 2.0 * d;
+    const bool fromFirst = fromStart != farHalf;
+    const GCPnts_AbscissaPoint step(1e-7, adaptor, farHalf ? length - d : d, first);
+    if (!step.IsDone())
+        return fromFirst ? first : last;
+    return fromFirst ? step.Parameter() : last - step.Parameter() + first;
 }
 
 }  // namespace
@@ -222,43 +237,9 @@ double TGeoCurve::getLength(double step) const
     return (abscissa.NbPoints() - outside) * step;
 }
 
-double TGeoCurve::paramToStart(double d) const
-{
-    const double first = required(curve)->FirstParameter();
-    const double last = curve->LastParameter();
-    if (!(d >= 0.001))
-        return first;  // no length to go (or none at all: NaN)
-    GeomAdaptor_Curve adaptor(curve, first, last);
-    const double length = GCPnts_AbscissaPoint::Length(adaptor);
-    d = std::min(d, length - 0.1);
-    if (d < 0.001)
-        return first;  // a curve shorter than the end margin
-    if (length < 2.0 * d) {
-        const std::vector<double> u = abscissaParams(adaptor, length - d);
-        return u.size() > 1 ? u.back() - u[1] + u[0] : last;
-    }
-    const std::vector<double> u = abscissaParams(adaptor, d);
-    return u.size() > 1 ? u[1] : first;
-}
+double TGeoCurve::paramToStart(double d) const { return paramAtDistance(required(curve), d, true); }
 
-double TGeoCurve::paramToEnd(double d) const
-{
-    const double first = required(curve)->FirstParameter();
-    const double last = curve->LastParameter();
-    if (!(d >= 0.001))
-        return last;
-    GeomAdaptor_Curve adaptor(curve, first, last);
-    const double length = GCPnts_AbscissaPoint::Length(adaptor);
-    d = std::min(d, length - 0.1);
-    if (d < 0.001)
-        return last;
-    if (length < 2.0 * d) {
-        const std::vector<double> u = abscissaParams(adaptor, length - d);
-        return u.size() > 1 ? u[1] : first;
-    }
-    const std::vector<double> u = abscissaParams(adaptor, d);
-    return u.size() > 1 ? u.back() - u[1] + u[0] : last;
-}
+double TGeoCurve::paramToEnd(double d) const { return paramAtDistance(required(curve), d, false); }
 
 void TGeoCurve::reverse()
 {

@@ -12,6 +12,7 @@
 #include <gp_Vec.hxx>
 #include <json/json.h>
 
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -106,10 +107,11 @@ public:
     std::vector<std::string>& getArmNames() { return armNames; }
     opencascade::handle<TViewShape> getModel() const { return model; }
     double getPointStep() const { return pointStep; }
-    // A non-positive step is ignored: the step divides the end lengths.
+    // A step that is not a positive finite length is ignored: the step
+    // divides the end lengths and spaces the samples.
     void setPointStep(double step)
     {
-        if (step > 0.0)
+        if (step > 0.0 && std::isfinite(step))
             pointStep = step;
     }
 
