@@ -5,6 +5,7 @@
 #include "bravix/gpHandle.h"
 #include "fixtures/SeamParts.h"
 #include "fixtures/Solids.h"
+#include "fixtures/ViewShapes.h"
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <Standard_NullObject.hxx>
@@ -42,12 +43,7 @@ void expectPnt(const gp_Pnt& p, const gp_Pnt& expected, double tol, const std::s
     expectVec(gp_Vec(p.XYZ()), gp_Vec(expected.XYZ()), tol, what);
 }
 
-gp_Trsf translation(double x, double y, double z)
-{
-    gp_Trsf t;
-    t.SetTranslation(gp_Vec(x, y, z));
-    return t;
-}
+using ViewShapes::translation;
 
 // The two faces of the solid that meet at the edge from a to b.
 std::vector<TopoDS_Face> facesAt(const TopoDS_Shape& solid, const gp_Pnt& a, const gp_Pnt& b)

@@ -3,6 +3,7 @@
 #include "bravix/gpHandle.h"
 #include "fixtures/JsonText.h"
 #include "fixtures/Solids.h"
+#include "fixtures/ViewShapes.h"
 
 #include <Geom_BSplineCurve.hxx>
 #include <Standard_Failure.hxx>
@@ -17,12 +18,7 @@
 
 namespace {
 
-gp_Trsf translation(double x, double y, double z)
-{
-    gp_Trsf t;
-    t.SetTranslation(gp_Vec(x, y, z));
-    return t;
-}
+using ViewShapes::translation;
 
 gp_Trsf turnAboutZ(double angle)
 {
