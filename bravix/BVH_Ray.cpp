@@ -1,5 +1,4 @@
 #include "bravix/BVH_Ray.h"
-#include "bravix/ShapeHandleMeshing.h"
 
 #include <BRep_Tool.hxx>
 #include <Poly_Triangulation.hxx>
@@ -13,6 +12,8 @@
 #include <limits>
 #include <utility>
 #include <vector>
+
+#include "bravix/ShapeHandleMeshing.h"
 
 namespace {
 
@@ -53,8 +54,8 @@ struct Hit {
 };
 
 // Whether the ray passes through the axis-aligned box for some t in [tMin, tMax].
-bool rayMeetsBox(const BVH_Vec3d& origin, const BVH_Vec3d& dir, const BVH_Vec3d& lo, const BVH_Vec3d& hi,
-                 double tMin, double tMax)
+bool rayMeetsBox(
+    const BVH_Vec3d& origin, const BVH_Vec3d& dir, const BVH_Vec3d& lo, const BVH_Vec3d& hi, double tMin, double tMax)
 {
     for (int axis = 0; axis < 3; ++axis) {
         const double o = origin[axis], d = dir[axis];
@@ -76,14 +77,14 @@ bool rayMeetsBox(const BVH_Vec3d& origin, const BVH_Vec3d& dir, const BVH_Vec3d&
 
 // Moeller-Trumbore; rays through a triangle's edge count as hits.
 bool rayMeetsTriangle(const BVH_Vec3d& origin, const BVH_Vec3d& dir, const BVH_Vec3d& v0, const BVH_Vec3d& v1,
-                      const BVH_Vec3d& v2, double& t)
+    const BVH_Vec3d& v2, double& t)
 {
     constexpr double edgeSlack = 1e-9;
     const BVH_Vec3d e1 = v1 - v0, e2 = v2 - v0;
     const BVH_Vec3d p = BVH_Vec3d::Cross(dir, e2);
     const double det = e1.Dot(p);
     if (std::abs(det) <= 1e-14 * e1.Modulus() * e2.Modulus())
-        return false;  // parallel to the triangle, or a degenerate triangle
+        return false; // parallel to the triangle, or a degenerate triangle
     const double inv = 1.0 / det;
     const BVH_Vec3d s = origin - v0;
     const double u = s.Dot(p) * inv;
@@ -98,8 +99,8 @@ bool rayMeetsTriangle(const BVH_Vec3d& origin, const BVH_Vec3d& dir, const BVH_V
 }
 
 // The first triangle the ray meets beyond the start tolerance, at any distance.
-Hit firstHit(const BRepExtrema_TriangleSet& triangles, const opencascade::handle<BVH_Ray::Tree>& treeHandle,
-             const gp_Lin& ray)
+Hit firstHit(
+    const BRepExtrema_TriangleSet& triangles, const opencascade::handle<BVH_Ray::Tree>& treeHandle, const gp_Lin& ray)
 {
     Hit hit;
     if (triangles.Size() == 0 || treeHandle.IsNull() || treeHandle->Length() == 0)
@@ -111,7 +112,7 @@ Hit firstHit(const BRepExtrema_TriangleSet& triangles, const opencascade::handle
     const BVH_Vec3d dir(d.X(), d.Y(), d.Z());
     const double tStart = Precision::Confusion();
 
-    std::vector<int> stack{0};
+    std::vector<int> stack {0};
     while (!stack.empty()) {
         const int node = stack.back();
         stack.pop_back();
@@ -139,17 +140,17 @@ Hit firstHit(const BRepExtrema_TriangleSet& triangles, const opencascade::handle
 }
 
 bool blocked(const BRepExtrema_TriangleSet& triangles, const opencascade::handle<BVH_Ray::Tree>& tree, double distance,
-             const gp_Lin& ray)
+    const gp_Lin& ray)
 {
     const Hit hit = firstHit(triangles, tree, ray);
     return hit.t <= distance || (hit.backFace && hit.t < std::numeric_limits<double>::infinity());
 }
 
-}  // namespace
+} // namespace
 
-BVH_Ray::BVH_Ray(const TopoDS_Shape& shape) : myTriangles(outwardTriangles(shape)), myTree(myTriangles.BVH()) {}
+BVH_Ray::BVH_Ray(const TopoDS_Shape& shape) : myTriangles(outwardTriangles(shape)), myTree(myTriangles.BVH()) { }
 
-BVH_Ray::BVH_Ray(const BRepExtrema_TriangleSet& triangles) : myTriangles(triangles), myTree(myTriangles.BVH()) {}
+BVH_Ray::BVH_Ray(const BRepExtrema_TriangleSet& triangles) : myTriangles(triangles), myTree(myTriangles.BVH()) { }
 
 bool BVH_Ray::IsInterative(int mode, double distance, const gp_Lin& ray) const
 {

@@ -24,7 +24,7 @@ int sextet(char c)
     return -1;
 }
 
-}  // namespace
+} // namespace
 
 std::string base64Encode(const std::string& bytes)
 {
@@ -69,4 +69,4 @@ std::optional<std::string> base64Decode(const std::string& text)
     return bytes;
 }
 
-}  // namespace Bravix
+} // namespace Bravix

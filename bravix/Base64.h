@@ -11,4 +11,4 @@ std::string base64Encode(const std::string& bytes);
 // a wrong length or misplaced padding.
 std::optional<std::string> base64Decode(const std::string& text);
 
-}  // namespace Bravix
+} // namespace Bravix

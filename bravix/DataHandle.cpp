@@ -1,14 +1,14 @@
 #include "bravix/DataHandle.h"
 
-#include <memory>
-#include <optional>
-#include <sstream>
-
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <BinTools.hxx>
 #include <Standard_Failure.hxx>
 #include <json/writer.h>
+
+#include <memory>
+#include <optional>
+#include <sstream>
 
 #include "bravix/Base64.h"
 #include "bravix/FileWrite.h"
@@ -67,7 +67,7 @@ void writeJson(const Json::Value& value, const std::string& indentation, std::os
         writer->write(value, &out);
 }
 
-}  // namespace
+} // namespace
 
 namespace DataHandle {
 
@@ -83,8 +83,8 @@ Json::Value PtToJsonArr(const gp_Pnt& point)
 gp_Pnt JsonArr2Pt(const Json::Value& json)
 {
     double x = 0.0, y = 0.0, z = 0.0;
-    if (!json.isArray() || json.size() != 3 || !JsonNumber::read(json[0], x) || !JsonNumber::read(json[1], y) ||
-        !JsonNumber::read(json[2], z))
+    if (!json.isArray() || json.size() != 3 || !JsonNumber::read(json[0], x) || !JsonNumber::read(json[1], y)
+        || !JsonNumber::read(json[2], z))
         return gp_Pnt(0.0, 0.0, 0.0);
     return gp_Pnt(x, y, z);
 }
@@ -168,4 +168,4 @@ void HexToDecimal(int value, int& a, int& b, int& c)
     c = static_cast<int>(bits & 0xFFu);
 }
 
-}  // namespace DataHandle
+} // namespace DataHandle

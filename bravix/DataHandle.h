@@ -1,11 +1,11 @@
 #pragma once
 
-#include <string>
-
 #include <TopoDS_Shape.hxx>
 #include <gp_Pnt.hxx>
 #include <gp_Trsf.hxx>
 #include <json/value.h>
+
+#include <string>
 
 #include "bravix/LocEuler.h"
 #include "bravix/gpHandle.h"
@@ -14,8 +14,14 @@
 namespace DataHandle {
 
 // Same form and reader as gpHandle::trsf2jsonArr / jsonArr2Trsf.
-inline Json::Value TrsfToJsonArr(const gp_Trsf& trsf) { return gpHandle::trsf2jsonArr(trsf); }
-inline bool JsonArrToTrsf(const Json::Value& json, gp_Trsf& trsf) { return gpHandle::jsonArr2Trsf(json, trsf); }
+inline Json::Value TrsfToJsonArr(const gp_Trsf& trsf)
+{
+    return gpHandle::trsf2jsonArr(trsf);
+}
+inline bool JsonArrToTrsf(const Json::Value& json, gp_Trsf& trsf)
+{
+    return gpHandle::jsonArr2Trsf(json, trsf);
+}
 
 // [x, y, z]; a non-finite coordinate is written as null.
 Json::Value PtToJsonArr(const gp_Pnt& point);
@@ -24,7 +30,10 @@ gp_Pnt JsonArr2Pt(const Json::Value& json);
 
 // Same form as LocEuler::ToJson / FromJson; a malformed record gives the
 // zero pose.
-inline Json::Value LocEulerToJson(const LocEuler& pose) { return pose.ToJson(); }
+inline Json::Value LocEulerToJson(const LocEuler& pose)
+{
+    return pose.ToJson();
+}
 inline LocEuler LocEulerFromJson(const Json::Value& json)
 {
     LocEuler pose;
@@ -54,4 +63,4 @@ bool SaveJson(const Json::Value& value, const std::string& path);
 // The three bytes of a 0xAABBCC colour value: a = 0xAA, b = 0xBB, c = 0xCC.
 void HexToDecimal(int value, int& a, int& b, int& c);
 
-}  // namespace DataHandle
+} // namespace DataHandle

@@ -31,4 +31,4 @@ bool writeTextFile(const std::string& path, const std::function<void(std::ostrea
     return true;
 }
 
-}  // namespace Bravix
+} // namespace Bravix

@@ -12,4 +12,4 @@ namespace Bravix {
 // the file cannot be written.
 bool writeTextFile(const std::string& path, const std::function<void(std::ostream&)>& write);
 
-}  // namespace Bravix
+} // namespace Bravix

@@ -20,7 +20,7 @@ bool isGroupRecord(const Json::Value& json)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 Json::Value TGrpState::toJson() const
 {

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <json/value.h>
+
 #include <cmath>
 #include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <json/value.h>
 
 #include "bravix/JsonNumber.h"
 #include "bravix/LocEuler.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cmath>
-
 #include <json/value.h>
+
+#include <cmath>
 
 // Numbers of JSON records: a non-finite value is never written (jsoncpp
 // would write 1e+9999 and then refuse to parse the document); it becomes null.
@@ -25,4 +25,4 @@ inline bool read(const Json::Value& json, double& value)
     return true;
 }
 
-}  // namespace JsonNumber
+} // namespace JsonNumber

@@ -17,7 +17,7 @@ bool LocEuler::FromJson(const Json::Value& json)
 {
     if (!json.isArray() || json.size() != 6)
         return false;
-    std::array<double, 6> v{};
+    std::array<double, 6> v {};
     for (Json::ArrayIndex i = 0; i < 6; ++i) {
         if (!JsonNumber::read(json[i], v[i]))
             return false;

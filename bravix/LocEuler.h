@@ -11,8 +11,8 @@ public:
     gp_Pnt loc;
     gp_Pnt euler;
 
-    LocEuler() : loc(0.0, 0.0, 0.0), euler(0.0, 0.0, 0.0) {}
-    LocEuler(const gp_Pnt& location, const gp_Pnt& angles) : loc(location), euler(angles) {}
+    LocEuler() : loc(0.0, 0.0, 0.0), euler(0.0, 0.0, 0.0) { }
+    LocEuler(const gp_Pnt& location, const gp_Pnt& angles) : loc(location), euler(angles) { }
 
     // [x, y, z, rx, ry, rz]; a non-finite value is written as null.
     Json::Value ToJson() const;

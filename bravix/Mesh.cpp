@@ -1,11 +1,5 @@
 #include "bravix/Mesh.h"
 
-#include "bravix/ShapeHandleMeshing.h"
-
-#include <iomanip>
-#include <memory>
-#include <stdexcept>
-
 #include <BRep_Tool.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopLoc_Location.hxx>
@@ -13,7 +7,12 @@
 #include <TopoDS_Face.hxx>
 #include <gp_Trsf.hxx>
 
+#include <iomanip>
+#include <memory>
+#include <stdexcept>
+
 #include "bravix/FileWrite.h"
+#include "bravix/ShapeHandleMeshing.h"
 
 namespace {
 
@@ -74,7 +73,7 @@ private:
     std::vector<std::array<double, 3>> m_normals;
 };
 
-}  // namespace
+} // namespace
 
 Mesh::Mesh(int triangleCount, int vertexCount)
 {
@@ -86,7 +85,7 @@ Mesh::Mesh(int triangleCount, int vertexCount)
 }
 
 Mesh* PolysToMesh(const std::vector<Handle(Poly_Triangulation)>& triangulations, const std::vector<bool>& reversed,
-                  int triangleTotal, int nodeTotal)
+    int triangleTotal, int nodeTotal)
 {
     if (reversed.size() != triangulations.size())
         throw std::invalid_argument("PolysToMesh: one reversed flag per triangulation is needed");

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <array>
-#include <string>
-#include <vector>
-
 #include <Poly_Triangulation.hxx>
 #include <Standard_Handle.hxx>
 #include <TopoDS_Shape.hxx>
+
+#include <array>
+#include <string>
+#include <vector>
 
 // Triangle mesh: vertex index triples (0-based), vertex positions and one
 // unit normal per vertex. The mesh owns its arrays; copies are deep.
@@ -29,8 +29,8 @@ struct Mesh {
 // triangles wound the other way and its normals flipped. The totals are
 // those of the triangulations; std::invalid_argument when they disagree or
 // the flags do not match the triangulations. The caller owns the result.
-Mesh* PolysToMesh(const std::vector<Handle(Poly_Triangulation)>& triangulations,
-                  const std::vector<bool>& reversed, int triangleTotal, int nodeTotal);
+Mesh* PolysToMesh(const std::vector<Handle(Poly_Triangulation)>& triangulations, const std::vector<bool>& reversed,
+    int triangleTotal, int nodeTotal);
 // Mesh of every face of the shape in world coordinates (face locations
 // applied, reversed faces wound outward); faces without a triangulation are
 // meshed first (deflection 1.0, angle 0.5). A null shape gives an empty mesh.

@@ -18,7 +18,7 @@ namespace {
 constexpr double kHeadRadiusPerShaft = 5.0;
 constexpr double kHeadLengthPerShaft = 15.0;
 
-}  // namespace
+} // namespace
 
 namespace ShapeHandle {
 
@@ -50,4 +50,4 @@ TopoDS_Shape MakeLineArrowHead(const gp_Pnt& tip, const gp_Dir& direction, doubl
     return BRepPrimAPI_MakeCone(gp_Ax2(base, direction), size * std::tan(angle), 0.0, size).Shape();
 }
 
-}  // namespace ShapeHandle
+} // namespace ShapeHandle

@@ -18,4 +18,4 @@ TopoDS_Shape geneTraceArrow(double radius, double length);
 // Standard_ConstructionError for a size or angle out of range.
 TopoDS_Shape MakeLineArrowHead(const gp_Pnt& tip, const gp_Dir& direction, double angle, double size);
 
-}  // namespace ShapeHandle
+} // namespace ShapeHandle

@@ -65,7 +65,7 @@ bool outwardNormal(const TopoDS_Face& face, const TopoDS_Edge& edge, double t, g
     return true;
 }
 
-}  // namespace
+} // namespace
 
 namespace ShapeHandle {
 
@@ -96,14 +96,13 @@ double getLength(const TopoDS_Shape& shape)
     return GCPnts_AbscissaPoint::Length(curve);
 }
 
-double getDihedralAngle(const TopoDS_Edge& edge, const NCollection_List<TopoDS_Shape>& faces,
-                        const TopoDS_Shape& /*shape*/)
+double getDihedralAngle(
+    const TopoDS_Edge& edge, const NCollection_List<TopoDS_Shape>& faces, const TopoDS_Shape& /*shape*/)
 {
     if (faces.Size() < 2 || BRep_Tool::Degenerated(edge))
         return kNaN;
     double first = 0.0, last = 0.0;
-    if (BRep_Tool::Curve(edge, first, last).IsNull() || Precision::IsInfinite(first) ||
-        Precision::IsInfinite(last))
+    if (BRep_Tool::Curve(edge, first, last).IsNull() || Precision::IsInfinite(first) || Precision::IsInfinite(last))
         return kNaN;
     const double middle = 0.5 * (first + last);
     NCollection_List<TopoDS_Shape>::Iterator it(faces);
@@ -125,4 +124,4 @@ TopoDS_Edge makeProbeCircle(const opencascade::handle<Geom_Curve>& curve, double
     return BRepBuilderAPI_MakeEdge(circle).Edge();
 }
 
-}  // namespace ShapeHandle
+} // namespace ShapeHandle

@@ -26,12 +26,12 @@ double getLength(const TopoDS_Shape& edge);
 // for a convex edge and for a concave corner of the same opening. NaN when
 // there are fewer than two faces or a normal cannot be evaluated there.
 // `shape` is the shape the edge and faces belong to.
-double getDihedralAngle(const TopoDS_Edge& edge, const NCollection_List<TopoDS_Shape>& faces,
-                        const TopoDS_Shape& shape);
+double getDihedralAngle(
+    const TopoDS_Edge& edge, const NCollection_List<TopoDS_Shape>& faces, const TopoDS_Shape& shape);
 
 // Closed circular edge of `radius` centred on the curve's point at `u`, in
 // the plane normal to the curve's tangent there. A zero first derivative
 // raises the kernel's construction error.
 TopoDS_Edge makeProbeCircle(const opencascade::handle<Geom_Curve>& curve, double u, double radius);
 
-}  // namespace ShapeHandle
+} // namespace ShapeHandle

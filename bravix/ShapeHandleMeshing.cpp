@@ -20,4 +20,4 @@ void meshIfNeeded(const TopoDS_Shape& shape)
     }
 }
 
-}  // namespace ShapeHandle
+} // namespace ShapeHandle

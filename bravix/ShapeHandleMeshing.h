@@ -13,4 +13,4 @@ inline constexpr double kMeshAngle = 0.5;
 // repeated queries on one part do not pay for the mesher again.
 void meshIfNeeded(const TopoDS_Shape& shape);
 
-}  // namespace ShapeHandle
+} // namespace ShapeHandle

@@ -48,7 +48,7 @@ void mapSubShapes(const opencascade::handle<AIS_Shape>& shape, TopAbs_ShapeEnum 
         TopExp::MapShapes(leaf, type, map);
 }
 
-}  // namespace
+} // namespace
 
 namespace ShapeHandle {
 
@@ -105,4 +105,4 @@ bool CheckTopoDS(const TopoDS_Shape& shape)
     }
 }
 
-}  // namespace ShapeHandle
+} // namespace ShapeHandle

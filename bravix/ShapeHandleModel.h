@@ -33,4 +33,4 @@ Bnd_Box get_full_aabb(const opencascade::handle<AIS_Shape>& shape);
 // True for a non-null shape that passes the kernel's topology and geometry check.
 bool CheckTopoDS(const TopoDS_Shape& shape);
 
-}  // namespace ShapeHandle
+} // namespace ShapeHandle

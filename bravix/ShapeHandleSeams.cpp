@@ -14,8 +14,8 @@
 
 namespace ShapeHandle {
 
-std::vector<std::pair<gp_Pnt, gp_Vec>> discreteCurves(const opencascade::handle<Geom_Curve>& curve, double step,
-                                                      double first, double last)
+std::vector<std::pair<gp_Pnt, gp_Vec>> discreteCurves(
+    const opencascade::handle<Geom_Curve>& curve, double step, double first, double last)
 {
     std::vector<std::pair<gp_Pnt, gp_Vec>> samples;
     if (curve.IsNull() || !(step > 0.0) || !(first <= last))
@@ -63,7 +63,7 @@ std::optional<gp_Vec> inFaceDirection(const TopoDS_Face& face, const gp_Vec& t, 
         return std::nullopt;
     gp_Vec across = gp_Vec(props.Normal()).Crossed(t);
     if (across.Magnitude() < Precision::Confusion())
-        return std::nullopt;  // the seam runs along the normal: no in-face side
+        return std::nullopt; // the seam runs along the normal: no in-face side
     across.Normalize();
     // Step a little off the seam on either side and keep the side that lies
     // on the face; a side on the face's boundary (the seam line of a periodic
@@ -87,10 +87,10 @@ std::optional<gp_Vec> inFaceDirection(const TopoDS_Face& face, const gp_Vec& t, 
     return std::nullopt;
 }
 
-}  // namespace
+} // namespace
 
-std::vector<gp_Vec> getBisector(const TopoDS_Edge& edge, const gp_Vec& T, const gp_Pnt& P,
-                                std::vector<TopoDS_Face> faces)
+std::vector<gp_Vec> getBisector(
+    const TopoDS_Edge& edge, const gp_Vec& T, const gp_Pnt& P, std::vector<TopoDS_Face> faces)
 {
     std::vector<gp_Vec> candidates;
     if (T.Magnitude() < Precision::Confusion())
@@ -115,4 +115,4 @@ std::vector<gp_Vec> getBisector(const TopoDS_Edge& edge, const gp_Vec& T, const 
     return candidates;
 }
 
-}  // namespace ShapeHandle
+} // namespace ShapeHandle

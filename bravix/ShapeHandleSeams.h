@@ -16,8 +16,8 @@ namespace ShapeHandle {
 // (the last spacing may be shorter), each with the curve's first derivative.
 // Empty for a null curve, a non-positive step or when the kernel cannot
 // sample the range.
-std::vector<std::pair<gp_Pnt, gp_Vec>> discreteCurves(const opencascade::handle<Geom_Curve>& curve, double step,
-                                                      double first, double last);
+std::vector<std::pair<gp_Pnt, gp_Vec>> discreteCurves(
+    const opencascade::handle<Geom_Curve>& curve, double step, double first, double last);
 
 // Candidate weld directions at the seam point P with tangent T: for every
 // pair of faces that both touch P, the unit vector opposite to the sum of
@@ -25,7 +25,7 @@ std::vector<std::pair<gp_Pnt, gp_Vec>> discreteCurves(const opencascade::handle<
 // face, perpendicular to T). For two faces meeting at an inside corner this
 // points from the open side into the seam. Pairs of faces that continue each
 // other (opposite in-face directions) give no candidate.
-std::vector<gp_Vec> getBisector(const TopoDS_Edge& edge, const gp_Vec& T, const gp_Pnt& P,
-                                std::vector<TopoDS_Face> faces);
+std::vector<gp_Vec> getBisector(
+    const TopoDS_Edge& edge, const gp_Vec& T, const gp_Pnt& P, std::vector<TopoDS_Face> faces);
 
-}  // namespace ShapeHandle
+} // namespace ShapeHandle

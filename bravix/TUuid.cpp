@@ -6,7 +6,10 @@ namespace {
 
 constexpr std::size_t kTextLength = 36;
 
-bool isDashPosition(std::size_t i) { return i == 8 || i == 13 || i == 18 || i == 23; }
+bool isDashPosition(std::size_t i)
+{
+    return i == 8 || i == 13 || i == 18 || i == 23;
+}
 
 int hexValue(char c)
 {
@@ -19,7 +22,7 @@ int hexValue(char c)
     return -1;
 }
 
-}  // namespace
+} // namespace
 
 TUuid TUuid::createUuid()
 {
@@ -30,8 +33,8 @@ TUuid TUuid::createUuid()
         for (std::size_t k = 0; k < 4; ++k)
             bytes[i + k] = static_cast<std::uint8_t>(word >> (8 * k));
     }
-    bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40);  // version 4
-    bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80);  // variant 1
+    bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40); // version 4
+    bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80); // variant 1
     return TUuid(bytes);
 }
 

@@ -12,7 +12,7 @@ public:
     using Bytes = std::array<std::uint8_t, 16>;
 
     TUuid() = default;
-    explicit TUuid(const Bytes& bytes) : m_bytes(bytes) {}
+    explicit TUuid(const Bytes& bytes) : m_bytes(bytes) { }
 
     // A new random identifier (version 4, variant 1).
     static TUuid createUuid();
@@ -31,5 +31,5 @@ public:
     friend bool operator<(const TUuid& a, const TUuid& b) { return a.m_bytes < b.m_bytes; }
 
 private:
-    Bytes m_bytes{};
+    Bytes m_bytes {};
 };

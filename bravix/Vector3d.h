@@ -5,7 +5,7 @@
 class Vector3d {
 public:
     Vector3d() = default;
-    Vector3d(double x, double y, double z) : m_x(x), m_y(y), m_z(z) {}
+    Vector3d(double x, double y, double z) : m_x(x), m_y(y), m_z(z) { }
 
     void set(double x, double y, double z)
     {

@@ -1,12 +1,5 @@
 #include "bravix/gpHandle.h"
 
-#include <algorithm>
-#include <array>
-#include <iomanip>
-#include <limits>
-#include <locale>
-#include <sstream>
-
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepLProp_SLProps.hxx>
 #include <BRepTools.hxx>
@@ -26,6 +19,13 @@
 #include <gp_Ax1.hxx>
 #include <gp_Ax3.hxx>
 #include <gp_Mat.hxx>
+
+#include <algorithm>
+#include <array>
+#include <iomanip>
+#include <limits>
+#include <locale>
+#include <sstream>
 
 #include "bravix/JsonNumber.h"
 
@@ -148,7 +148,7 @@ gp_Mat rotationOf(const gp_Pnt& euler)
     return gpHandle::EulerToRotateTrsf(euler).HVectorialPart();
 }
 
-}  // namespace
+} // namespace
 
 namespace gpHandle {
 
@@ -177,7 +177,7 @@ bool jsonArr2Trsf(const Json::Value& json, gp_Trsf& trsf)
 {
     if (!json.isArray() || json.size() != 12)
         return false;
-    std::array<double, 12> v{};
+    std::array<double, 12> v {};
     for (Json::ArrayIndex i = 0; i < 12; ++i) {
         if (!JsonNumber::read(json[i], v[i]))
             return false;
@@ -257,7 +257,7 @@ gp_Trsf CalculateFaceNormalTrsf(const TopoDS_Shape& shape)
             return lo;
         return 0.5 * (lo + hi);
     };
-    const BRepAdaptor_Surface surface(face);  // placed by the face's location
+    const BRepAdaptor_Surface surface(face); // placed by the face's location
     BRepLProp_SLProps props(surface, middle(u1, u2), middle(v1, v2), 1, Precision::Confusion());
     if (!props.IsNormalDefined())
         throw Standard_ConstructionError("CalculateFaceNormalTrsf: no normal at the face centre");
@@ -272,7 +272,7 @@ gp_Trsf CalculateFaceNormalTrsf(const TopoDS_Shape& shape)
     return Ax2ToTrsf(frame);
 }
 
-bool IsLine(const Handle(Geom_Curve)& curve)
+bool IsLine(const Handle(Geom_Curve) & curve)
 {
     const Handle(Geom_Curve) basis = basisOf(curve);
     if (basis.IsNull())
@@ -294,7 +294,7 @@ bool isLineIntersect(const gp_Lin& a, const gp_Lin& b, gp_Pnt& I, double tol)
     const double cosAngle = d1.Dot(d2);
     const double denom = 1.0 - cosAngle * cosAngle;
     if (denom < 1e-12)
-        return false;  // parallel
+        return false; // parallel
     const double s = (cosAngle * d2.Dot(w) - d1.Dot(w)) / denom;
     const double t = (d2.Dot(w) - cosAngle * d1.Dot(w)) / denom;
     const gp_XYZ q1 = a.Location().XYZ() + s * d1;
@@ -305,7 +305,7 @@ bool isLineIntersect(const gp_Lin& a, const gp_Lin& b, gp_Pnt& I, double tol)
     return true;
 }
 
-bool CurveToCurve(const Handle(Geom_Curve)& a, const Handle(Geom_Curve)& b, gp_Pnt& p, double tol)
+bool CurveToCurve(const Handle(Geom_Curve) & a, const Handle(Geom_Curve) & b, gp_Pnt& p, double tol)
 {
     if (a.IsNull() || b.IsNull())
         return false;
@@ -325,7 +325,7 @@ bool CurveToCurve(const Handle(Geom_Curve)& a, const Handle(Geom_Curve)& b, gp_P
     }
 }
 
-double PntToCurve(const gp_Pnt& point, const Handle(Geom_Curve)& curve)
+double PntToCurve(const gp_Pnt& point, const Handle(Geom_Curve) & curve)
 {
     if (curve.IsNull())
         return std::numeric_limits<double>::infinity();
@@ -344,4 +344,4 @@ double PntToCurve(const gp_Pnt& point, const Handle(Geom_Curve)& curve)
     return best;
 }
 
-}  // namespace gpHandle
+} // namespace gpHandle

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cmath>
-
 #include <Geom_Curve.hxx>
 #include <Standard_Handle.hxx>
 #include <TopoDS_Shape.hxx>
@@ -11,6 +9,8 @@
 #include <gp_Trsf.hxx>
 #include <gp_Vec.hxx>
 #include <json/value.h>
+
+#include <cmath>
 
 #include "bravix/LocEuler.h"
 
@@ -36,7 +36,10 @@ gp_Trsf EulerToRotateTrsf(const gp_Pnt& euler);
 void TrsfToEuler(const gp_Trsf& trsf, gp_Pnt& pos, gp_Pnt& euler);
 // Placement of a pose: rotation R(pose.euler), then translation pose.loc.
 gp_Trsf locEulerToTrsf(const LocEuler& pose);
-inline gp_Trsf locEuler2Trsf(const LocEuler& pose) { return locEulerToTrsf(pose); }
+inline gp_Trsf locEuler2Trsf(const LocEuler& pose)
+{
+    return locEulerToTrsf(pose);
+}
 // The tool Z axis of the angles, R * (0, 0, 1); the point does not matter.
 gp_Vec Euler2Vec(const gp_Pnt& euler, const gp_Pnt& point);
 // The angles of R(euler) * R(delta): the orientation turned by delta about
@@ -52,17 +55,23 @@ gp_Trsf Ax2ToTrsf(const gp_Ax2& frame);
 gp_Trsf CalculateFaceNormalTrsf(const TopoDS_Shape& face);
 
 // Whether the curve (through trims and offsets) is a straight line.
-bool IsLine(const Handle(Geom_Curve)& curve);
+bool IsLine(const Handle(Geom_Curve) & curve);
 // Where two lines meet: false when they are parallel or pass each other at
 // more than tol; otherwise I is the middle of their closest points.
 bool isLineIntersect(const gp_Lin& a, const gp_Lin& b, gp_Pnt& I, double tol);
 // Where two curves meet (closest points within tol): false when they do not.
-bool CurveToCurve(const Handle(Geom_Curve)& a, const Handle(Geom_Curve)& b, gp_Pnt& p, double tol = 1e-4);
+bool CurveToCurve(const Handle(Geom_Curve) & a, const Handle(Geom_Curve) & b, gp_Pnt& p, double tol = 1e-4);
 // Distance from the point to the curve over its parameter range; infinite
 // for a null curve.
-double PntToCurve(const gp_Pnt& point, const Handle(Geom_Curve)& curve);
+double PntToCurve(const gp_Pnt& point, const Handle(Geom_Curve) & curve);
 
-inline gp_Pnt plusPt(const gp_Pnt& point, const gp_Vec& offset) { return point.Translated(offset); }
-inline bool fequal(double a, double b, double tol = 1e-7) { return std::abs(a - b) <= tol; }
+inline gp_Pnt plusPt(const gp_Pnt& point, const gp_Vec& offset)
+{
+    return point.Translated(offset);
+}
+inline bool fequal(double a, double b, double tol = 1e-7)
+{
+    return std::abs(a - b) <= tol;
+}
 
-}  // namespace gpHandle
+} // namespace gpHandle

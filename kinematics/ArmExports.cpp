@@ -1,116 +1,114 @@
 // Arm exports: the arm alone (kinematics6_*) and on three linear axes
 // (kinematics9_*), their wire-length twins, the joint coupling and the link
 // checks.
-#include "kinematics/Artiko.h"
+#include <chrono>
+#include <thread>
 
+#include "kinematics/Artiko.h"
 #include "kinematics/ExportSupport.h"
 #include "kinematics/NearestSolution.h"
 #include "kinematics/PoseMath.h"
 #include "kinematics/TMoxenRobotModel.h"
-
-#include <chrono>
-#include <thread>
 
 extern "C" {
 
 int kinematics6_Forward_zelRobot(const double joints[6], TPoint9D tool, double outPose[6], const TRobotParams* params)
 {
     TPoint6D j;
-    for (int k = 0; k < 6; ++k) j[k] = joints[k];
+    for (int k = 0; k < 6; ++k)
+        j[k] = joints[k];
     PrepareArmModel(tool, params);
     G_RobotModel.Forward(j).CopyTo(outPose);
     return 1;
 }
 
-int kinematics6_Inverse_zelRobot(TPoint9D target, TPoint9D tool, const double refJoints[6], double outJoints[6],
-                                 const TRobotParams* params)
+int kinematics6_Inverse_zelRobot(
+    TPoint9D target, TPoint9D tool, const double refJoints[6], double outJoints[6], const TRobotParams* params)
 {
     const TPoint6D ref = TPoint6D::FromArray(refJoints);
     PrepareArmModel(tool, params);
     const auto solutions = G_RobotModel.Inverse(PoseOf(target));
-    if (solutions->Count() == 0) return -1;
+    if (solutions->Count() == 0)
+        return -1;
     TurnedTowards(solutions->GetAt(NearestSolutionIndex(*solutions, ref)), ref).CopyTo(outJoints);
     return 0;
 }
 
-int kinematics6_Inverse_AllMcs_zelRobot(TPoint9D target, TPoint9D tool, TAllMcsResult* out,
-                                        const TRobotParams* params)
+int kinematics6_Inverse_AllMcs_zelRobot(TPoint9D target, TPoint9D tool, TAllMcsResult* out, const TRobotParams* params)
 {
     PrepareArmModel(tool, params);
     return CopySolutions(*G_RobotModel.Inverse(PoseOf(target)), out);
 }
 
-void kinematics9_Forward_zelRobot(const double joints[9], TPoint9D tool, double outPose[6],
-                                  const TRobotParams* params, const double basePose[6])
+void kinematics9_Forward_zelRobot(
+    const double joints[9], TPoint9D tool, double outPose[6], const TRobotParams* params, const double basePose[6])
 {
     double armPose[6];
     kinematics6_Forward_zelRobot(joints, tool, armPose, params);
-    TPoint6D pose = MatrixToPose(PoseToMatrix(TPoint6D::FromArray(basePose)) *
-                                 PoseToMatrix(TPoint6D::FromArray(armPose)));
-    for (int k = 0; k < 3; ++k) pose.v[k] += joints[6 + k];
+    TPoint6D pose
+        = MatrixToPose(PoseToMatrix(TPoint6D::FromArray(basePose)) * PoseToMatrix(TPoint6D::FromArray(armPose)));
+    for (int k = 0; k < 3; ++k)
+        pose.v[k] += joints[6 + k];
     pose.CopyTo(outPose);
 }
 
 int kinematics9_Inverse_zelRobot(TPoint9D target, TPoint9D tool, const double refJoints[6], double outJoints[6],
-                                 const TRobotParams* params, const double basePose[6])
+    const TRobotParams* params, const double basePose[6])
 {
     return kinematics6_Inverse_zelRobot(WorldToBase(target, basePose), tool, refJoints, outJoints, params);
 }
 
-int kinematics9_Inverse_AllMcs_zelRobot(TPoint9D target, TPoint9D tool, TAllMcsResult* out,
-                                        const TRobotParams* params, const double basePose[6])
+int kinematics9_Inverse_AllMcs_zelRobot(
+    TPoint9D target, TPoint9D tool, TAllMcsResult* out, const TRobotParams* params, const double basePose[6])
 {
     return kinematics6_Inverse_AllMcs_zelRobot(WorldToBase(target, basePose), tool, out, params);
 }
 
-int kinematics9_SafePoint_AllMcs_zelRobot(TPoint9D target, TPoint9D tool, TAllMcsResult* out,
-                                          const TRobotParams* params, const double basePose[6])
+int kinematics9_SafePoint_AllMcs_zelRobot(
+    TPoint9D target, TPoint9D tool, TAllMcsResult* out, const TRobotParams* params, const double basePose[6])
 {
     return kinematics6_SafePoint_AllMcs_zelRobot(WorldToBase(target, basePose), tool, out, params);
 }
 
-int kinematics6_Forward_zelRobot_wireLength(const double joints[6], TPoint9D tool, double outPose[6],
-                                            const TRobotParams* params, double wireLength)
+int kinematics6_Forward_zelRobot_wireLength(
+    const double joints[6], TPoint9D tool, double outPose[6], const TRobotParams* params, double wireLength)
 {
     return kinematics6_Forward_zelRobot(joints, WithWireLength(tool, wireLength), outPose, params);
 }
 
 int kinematics6_Inverse_zelRobot_wireLength(TPoint9D target, TPoint9D tool, const double refJoints[6],
-                                            double outJoints[6], const TRobotParams* params, double wireLength)
+    double outJoints[6], const TRobotParams* params, double wireLength)
 {
     return kinematics6_Inverse_zelRobot(target, WithWireLength(tool, wireLength), refJoints, outJoints, params);
 }
 
-int kinematics6_Inverse_AllMcs_zelRobot_wireLength(TPoint9D target, TPoint9D tool, TAllMcsResult* out,
-                                                   const TRobotParams* params, double wireLength)
+int kinematics6_Inverse_AllMcs_zelRobot_wireLength(
+    TPoint9D target, TPoint9D tool, TAllMcsResult* out, const TRobotParams* params, double wireLength)
 {
     return kinematics6_Inverse_AllMcs_zelRobot(target, WithWireLength(tool, wireLength), out, params);
 }
 
 void kinematics9_Forward_zelRobot_wireLength(const double joints[9], TPoint9D tool, double outPose[6],
-                                             const TRobotParams* params, const double basePose[6], double wireLength)
+    const TRobotParams* params, const double basePose[6], double wireLength)
 {
     kinematics9_Forward_zelRobot(joints, WithWireLength(tool, wireLength), outPose, params, basePose);
 }
 
 int kinematics9_Inverse_zelRobot_wireLength(TPoint9D target, TPoint9D tool, const double refJoints[6],
-                                            double outJoints[6], const TRobotParams* params,
-                                            const double basePose[6], double wireLength)
+    double outJoints[6], const TRobotParams* params, const double basePose[6], double wireLength)
 {
-    return kinematics9_Inverse_zelRobot(target, WithWireLength(tool, wireLength), refJoints, outJoints, params,
-                                        basePose);
+    return kinematics9_Inverse_zelRobot(
+        target, WithWireLength(tool, wireLength), refJoints, outJoints, params, basePose);
 }
 
 int kinematics9_Inverse_AllMcs_zelRobot_wireLength(TPoint9D target, TPoint9D tool, TAllMcsResult* out,
-                                                   const TRobotParams* params, const double basePose[6],
-                                                   double wireLength)
+    const TRobotParams* params, const double basePose[6], double wireLength)
 {
     return kinematics9_Inverse_AllMcs_zelRobot(target, WithWireLength(tool, wireLength), out, params, basePose);
 }
 
 int kinematics9_SafePoint_AllMcs_zelRobot_wireLength(TPoint9D target, TPoint9D tool, TAllMcsResult* out,
-                                                     const TRobotParams* params, const double basePose[6],
-                                                     double wireLength)
+    const TRobotParams* params, const double basePose[6], double wireLength)
 {
     return kinematics9_SafePoint_AllMcs_zelRobot(target, WithWireLength(tool, wireLength), out, params, basePose);
 }
@@ -118,7 +116,8 @@ int kinematics9_SafePoint_AllMcs_zelRobot_wireLength(TPoint9D target, TPoint9D t
 void getActualMcs(double out[6], const double in[6], const TRobotParams* params)
 {
     const double coupled = in[5] + in[4] * RequireParams(params).p8;
-    for (int k = 0; k < 5; ++k) out[k] = in[k];
+    for (int k = 0; k < 5; ++k)
+        out[k] = in[k];
     out[5] = coupled;
 }
 
@@ -139,4 +138,4 @@ void testArtiko(void)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-}  // extern "C"
+} // extern "C"

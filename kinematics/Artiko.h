@@ -76,58 +76,50 @@ typedef struct TPoint3D {
 
 /* Arm alone. Forward returns 1; inverses and searches return 0 when at
  * least one solution was found and -1 (outputs untouched) when none was. */
-ARTIKO_API int kinematics6_Forward_zelRobot(const double joints[6], TPoint9D tool, double outPose[6],
-                                            const TRobotParams* params);
-ARTIKO_API int kinematics6_Inverse_zelRobot(TPoint9D target, TPoint9D tool, const double refJoints[6],
-                                            double outJoints[6], const TRobotParams* params);
-ARTIKO_API int kinematics6_Inverse_AllMcs_zelRobot(TPoint9D target, TPoint9D tool, TAllMcsResult* out,
-                                                   const TRobotParams* params);
-ARTIKO_API int kinematics6_SafePoint_AllMcs_zelRobot(TPoint9D target, TPoint9D tool, TAllMcsResult* out,
-                                                     const TRobotParams* params);
-ARTIKO_API int kinematics6_ConeSearch_zelRobot(TPoint9D target, TPoint9D tool, TAllMcsResult* out,
-                                               const TRobotParams* params, double coneAngle);
-ARTIKO_API int kinematics6_InvariantPitchAngleSearch(TPoint9D target, TPoint9D tool, TAllMcsResult* out,
-                                                     const TRobotParams* params, const double dir[3]);
+ARTIKO_API int kinematics6_Forward_zelRobot(
+    const double joints[6], TPoint9D tool, double outPose[6], const TRobotParams* params);
+ARTIKO_API int kinematics6_Inverse_zelRobot(
+    TPoint9D target, TPoint9D tool, const double refJoints[6], double outJoints[6], const TRobotParams* params);
+ARTIKO_API int kinematics6_Inverse_AllMcs_zelRobot(
+    TPoint9D target, TPoint9D tool, TAllMcsResult* out, const TRobotParams* params);
+ARTIKO_API int kinematics6_SafePoint_AllMcs_zelRobot(
+    TPoint9D target, TPoint9D tool, TAllMcsResult* out, const TRobotParams* params);
+ARTIKO_API int kinematics6_ConeSearch_zelRobot(
+    TPoint9D target, TPoint9D tool, TAllMcsResult* out, const TRobotParams* params, double coneAngle);
+ARTIKO_API int kinematics6_InvariantPitchAngleSearch(
+    TPoint9D target, TPoint9D tool, TAllMcsResult* out, const TRobotParams* params, const double dir[3]);
 
 /* Arm on three linear axes: joints[6..8] are the axes g1..g3; a target's
  * e1..e3 are the axis values to take off its position. */
-ARTIKO_API void kinematics9_Forward_zelRobot(const double joints[9], TPoint9D tool, double outPose[6],
-                                             const TRobotParams* params, const double basePose[6]);
+ARTIKO_API void kinematics9_Forward_zelRobot(
+    const double joints[9], TPoint9D tool, double outPose[6], const TRobotParams* params, const double basePose[6]);
 ARTIKO_API int kinematics9_Inverse_zelRobot(TPoint9D target, TPoint9D tool, const double refJoints[6],
-                                            double outJoints[6], const TRobotParams* params,
-                                            const double basePose[6]);
-ARTIKO_API int kinematics9_Inverse_AllMcs_zelRobot(TPoint9D target, TPoint9D tool, TAllMcsResult* out,
-                                                   const TRobotParams* params, const double basePose[6]);
-ARTIKO_API int kinematics9_SafePoint_AllMcs_zelRobot(TPoint9D target, TPoint9D tool, TAllMcsResult* out,
-                                                     const TRobotParams* params, const double basePose[6]);
+    double outJoints[6], const TRobotParams* params, const double basePose[6]);
+ARTIKO_API int kinematics9_Inverse_AllMcs_zelRobot(
+    TPoint9D target, TPoint9D tool, TAllMcsResult* out, const TRobotParams* params, const double basePose[6]);
+ARTIKO_API int kinematics9_SafePoint_AllMcs_zelRobot(
+    TPoint9D target, TPoint9D tool, TAllMcsResult* out, const TRobotParams* params, const double basePose[6]);
 
 /* The same calls with the tool centre point moved by wireLength along the
  * tool's own z axis. */
-ARTIKO_API int kinematics6_Forward_zelRobot_wireLength(const double joints[6], TPoint9D tool, double outPose[6],
-                                                       const TRobotParams* params, double wireLength);
+ARTIKO_API int kinematics6_Forward_zelRobot_wireLength(
+    const double joints[6], TPoint9D tool, double outPose[6], const TRobotParams* params, double wireLength);
 ARTIKO_API int kinematics6_Inverse_zelRobot_wireLength(TPoint9D target, TPoint9D tool, const double refJoints[6],
-                                                       double outJoints[6], const TRobotParams* params,
-                                                       double wireLength);
-ARTIKO_API int kinematics6_Inverse_AllMcs_zelRobot_wireLength(TPoint9D target, TPoint9D tool, TAllMcsResult* out,
-                                                              const TRobotParams* params, double wireLength);
-ARTIKO_API int kinematics6_SafePoint_AllMcs_zelRobot_wireLength(TPoint9D target, TPoint9D tool,
-                                                                TAllMcsResult* out, const TRobotParams* params,
-                                                                double wireLength);
+    double outJoints[6], const TRobotParams* params, double wireLength);
+ARTIKO_API int kinematics6_Inverse_AllMcs_zelRobot_wireLength(
+    TPoint9D target, TPoint9D tool, TAllMcsResult* out, const TRobotParams* params, double wireLength);
+ARTIKO_API int kinematics6_SafePoint_AllMcs_zelRobot_wireLength(
+    TPoint9D target, TPoint9D tool, TAllMcsResult* out, const TRobotParams* params, double wireLength);
 ARTIKO_API int kinematics6_ConeSearch_zelRobot_wireLength(TPoint9D target, TPoint9D tool, TAllMcsResult* out,
-                                                          const TRobotParams* params, double coneAngle,
-                                                          double wireLength);
+    const TRobotParams* params, double coneAngle, double wireLength);
 ARTIKO_API void kinematics9_Forward_zelRobot_wireLength(const double joints[9], TPoint9D tool, double outPose[6],
-                                                        const TRobotParams* params, const double basePose[6],
-                                                        double wireLength);
+    const TRobotParams* params, const double basePose[6], double wireLength);
 ARTIKO_API int kinematics9_Inverse_zelRobot_wireLength(TPoint9D target, TPoint9D tool, const double refJoints[6],
-                                                       double outJoints[6], const TRobotParams* params,
-                                                       const double basePose[6], double wireLength);
+    double outJoints[6], const TRobotParams* params, const double basePose[6], double wireLength);
 ARTIKO_API int kinematics9_Inverse_AllMcs_zelRobot_wireLength(TPoint9D target, TPoint9D tool, TAllMcsResult* out,
-                                                              const TRobotParams* params, const double basePose[6],
-                                                              double wireLength);
-ARTIKO_API int kinematics9_SafePoint_AllMcs_zelRobot_wireLength(TPoint9D target, TPoint9D tool,
-                                                                TAllMcsResult* out, const TRobotParams* params,
-                                                                const double basePose[6], double wireLength);
+    const TRobotParams* params, const double basePose[6], double wireLength);
+ARTIKO_API int kinematics9_SafePoint_AllMcs_zelRobot_wireLength(TPoint9D target, TPoint9D tool, TAllMcsResult* out,
+    const TRobotParams* params, const double basePose[6], double wireLength);
 
 /* out = in with joint 6 as the coupling to joint 5 makes it:
  * out[5] = in[5] + in[4] * p8. */
@@ -139,10 +131,10 @@ ARTIKO_API int testInArr(int* p);
 ARTIKO_API void testArtiko(void);
 
 /* Two-axis positioner. An axis is a point (3) and a direction (3). */
-ARTIKO_API void Positioner_Forward(const double axis1[6], double angle1, const double axis2[6], double angle2,
-                                   double out[12]);
-ARTIKO_API bool Positioner_Inverse(const double m[12], const double axis1Dir[3], const double axis2Dir[3],
-                                   double out[2]);
+ARTIKO_API void Positioner_Forward(
+    const double axis1[6], double angle1, const double axis2[6], double angle2, double out[12]);
+ARTIKO_API bool Positioner_Inverse(
+    const double m[12], const double axis1Dir[3], const double axis2Dir[3], double out[2]);
 ARTIKO_API bool Positioner_Inverse_YZ(const double m[12], double out[2]);
 ARTIKO_API bool Positioner_Inverse_ZY(const double m[12], double out[2]);
 
@@ -154,13 +146,12 @@ ARTIKO_API void CalcMatByXZ(const double x[3], const double z[3], const double o
 ARTIKO_API void CalcEuleAngByNormVec(const double n[3], double out[3]);
 /* The torch spun by selfAngle about its axis, then tilted by pushAngle
  * about (torch axis x dir); throws for dir parallel to the torch axis. */
-ARTIKO_API TPoint9D AdjustPushAndSelfRotate(TPoint9D pose, const double dir[3], double pushAngle,
-                                            double selfAngle);
+ARTIKO_API TPoint9D AdjustPushAndSelfRotate(TPoint9D pose, const double dir[3], double pushAngle, double selfAngle);
 /* Torch frame at the corner of seams A and B (Euler angles of each torch,
  * seam directions); tiltA and spinA receive torch A's tilt and spin and may
  * be null. Throws when a seam runs along its torch or both planes coincide. */
 ARTIKO_API TPoint3D GetCornerEul(const double eulerA[3], const double eulerB[3], const double dirA[3],
-                                 const double dirB[3], double* tiltA, double* spinA);
+    const double dirB[3], double* tiltA, double* spinA);
 
 #ifdef __cplusplus
 } /* extern "C" */
@@ -174,8 +165,7 @@ static_assert(offsetof(TPoint9D, e1) == 6 * sizeof(double), "external axes follo
 static_assert(offsetof(TRobotParams, p8) == 8 * sizeof(double), "p0..p8 in order");
 static_assert(offsetof(TAllMcsResult, count) == 0, "count at byte 0");
 static_assert(offsetof(TAllMcsResult, solutions) == 8, "solutions start at byte 8");
-static_assert(sizeof(TAllMcsResult) == 8 + ARTIKO_MAX_SOLUTIONS * 6 * sizeof(double),
-              "room for the largest search");
+static_assert(sizeof(TAllMcsResult) == 8 + ARTIKO_MAX_SOLUTIONS * 6 * sizeof(double), "room for the largest search");
 #endif
 
 #endif /* ARTIKO_ARTIKO_H */

@@ -1,14 +1,14 @@
 #include "kinematics/ExportSupport.h"
 
+#include <algorithm>
+
 #include "kinematics/KinematicsErrors.h"
 #include "kinematics/PoseMath.h"
 #include "kinematics/TMoxenRobotModel.h"
 
-#include <algorithm>
-
 TPoint6D PoseOf(const TPoint9D& p)
 {
-    return TPoint6D{{p.x, p.y, p.z, p.rx, p.ry, p.rz}};
+    return TPoint6D {{p.x, p.y, p.z, p.rx, p.ry, p.rz}};
 }
 
 TPoint9D WithPose(TPoint9D p, const TPoint6D& pose)
@@ -24,7 +24,8 @@ TPoint9D WithPose(TPoint9D p, const TPoint6D& pose)
 
 const TRobotParams& RequireParams(const TRobotParams* params)
 {
-    if (params == nullptr) throw KinematicsErrors::MissingParams;
+    if (params == nullptr)
+        throw KinematicsErrors::MissingParams;
     return *params;
 }
 
@@ -43,16 +44,18 @@ TPoint9D WithWireLength(const TPoint9D& tool, double wireLength)
 int CopySolutions(const TSolutionList& solutions, TAllMcsResult* out)
 {
     const uint32_t n = std::min<uint32_t>(solutions.Count(), ARTIKO_MAX_SOLUTIONS);
-    if (n == 0) return -1;
+    if (n == 0)
+        return -1;
     out->count = n;
-    for (uint32_t i = 0; i < n; ++i) solutions.GetAt(i).CopyTo(out->solutions[i]);
+    for (uint32_t i = 0; i < n; ++i)
+        solutions.GetAt(i).CopyTo(out->solutions[i]);
     return 0;
 }
 
 TPoint9D WorldToBase(const TPoint9D& target, const double basePose[6])
 {
-    const TPoint6D onAxes{{target.x - target.e1, target.y - target.e2, target.z - target.e3, target.rx, target.ry,
-                           target.rz}};
+    const TPoint6D onAxes {
+        {target.x - target.e1, target.y - target.e2, target.z - target.e3, target.rx, target.ry, target.rz}};
     TMatrix3x4 base = PoseToMatrix(TPoint6D::FromArray(basePose));
     base.Invert();
     return WithPose(target, MatrixToPose(base * PoseToMatrix(onAxes)));

@@ -1,8 +1,8 @@
 #include "kinematics/NearestSolution.h"
 
-#include "kinematics/PoseMath.h"
-
 #include <cmath>
+
+#include "kinematics/PoseMath.h"
 
 namespace {
 // Whole turns between a and b, rounded half away from zero.
@@ -10,7 +10,7 @@ double TurnsBetween(double a, double b)
 {
     return std::round((a - b) * 0.5 / kPi);
 }
-}  // namespace
+} // namespace
 
 uint32_t NearestSolutionIndex(const TSolutionList& solutions, const TPoint6D& ref)
 {
@@ -34,6 +34,7 @@ uint32_t NearestSolutionIndex(const TSolutionList& solutions, const TPoint6D& re
 TPoint6D TurnedTowards(const TPoint6D& solution, const TPoint6D& ref)
 {
     TPoint6D out;
-    for (int k = 0; k < 6; ++k) out.v[k] = solution.v[k] - TurnsBetween(solution.v[k], ref.v[k]) * 2 * kPi;
+    for (int k = 0; k < 6; ++k)
+        out.v[k] = solution.v[k] - TurnsBetween(solution.v[k], ref.v[k]) * 2 * kPi;
     return out;
 }

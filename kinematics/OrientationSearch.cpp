@@ -1,8 +1,8 @@
 #include "kinematics/OrientationSearch.h"
 
-#include "kinematics/KinematicsErrors.h"
-
 #include <cmath>
+
+#include "kinematics/KinematicsErrors.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ Vec3 RotationOf(const TMatrix3x4& rt, double x, double y, double z)
 
 void PushDirection(TSolutionList& list, const Vec3& d)
 {
-    list.PushBack(TPoint6D{{d[0], d[1], d[2], 0, 0, 0}});
+    list.PushBack(TPoint6D {{d[0], d[1], d[2], 0, 0, 0}});
 }
 
 // Appends the candidate's solutions; joint 1 without solution skips it.
@@ -26,14 +26,16 @@ void SolveCandidate(const TRobotSpaceModelBase& model, const TPoint6D& candidate
     try {
         solutions = model.Inverse(candidate);
     } catch (const char* error) {
-        if (error != KinematicsErrors::NoJoint1Solution) throw;
+        if (error != KinematicsErrors::NoJoint1Solution)
+            throw;
         return;
     }
-    for (uint32_t i = 0; i < solutions->Count(); ++i) result.PushBack(solutions->GetAt(i));
+    for (uint32_t i = 0; i < solutions->Count(); ++i)
+        result.PushBack(solutions->GetAt(i));
 }
 
-std::unique_ptr<TSolutionList> SolveAxes(const TRobotSpaceModelBase& model, const TPoint6D& pose,
-                                         const TSolutionList& directions)
+std::unique_ptr<TSolutionList> SolveAxes(
+    const TRobotSpaceModelBase& model, const TPoint6D& pose, const TSolutionList& directions)
 {
     auto result = std::make_unique<TSolutionList>(kResultCapacity);
     for (uint32_t i = 0; i < directions.Count(); ++i) {
@@ -50,7 +52,7 @@ double PitchStep(int k)
     return sign * ((k + 1) / 2) * kPi / 180;
 }
 
-}  // namespace
+} // namespace
 
 TPoint6D AxisToCandidate(const Vec3& d, const TPoint6D& p)
 {
@@ -61,7 +63,7 @@ TPoint6D AxisToCandidate(const Vec3& d, const TPoint6D& p)
         rx = std::atan2(-d[1], d[2]);
         ry = std::atan2(d[0], std::cos(rx) * d[2] - std::sin(rx) * d[1]);
     }
-    return TPoint6D{{p.v[0], p.v[1], p.v[2], rx, ry, p.v[5]}};
+    return TPoint6D {{p.v[0], p.v[1], p.v[2], rx, ry, p.v[5]}};
 }
 
 std::unique_ptr<TSolutionList> SafePointDirections(const TMatrix3x4& rt)
@@ -73,7 +75,7 @@ std::unique_ptr<TSolutionList> SafePointDirections(const TMatrix3x4& rt)
         for (int j = 0; j < 12; ++j) {
             const double az = j * kPi / 6;
             PushDirection(*directions,
-                          RotationOf(rt, std::cos(az) * std::sin(tilt), std::sin(az) * std::sin(tilt), std::cos(tilt)));
+                RotationOf(rt, std::cos(az) * std::sin(tilt), std::sin(az) * std::sin(tilt), std::cos(tilt)));
         }
     }
     return directions;
@@ -85,8 +87,9 @@ std::unique_ptr<TSolutionList> ConeDirections(const TMatrix3x4& rt, double coneA
     PushDirection(*directions, RotationOf(rt, 0, 0, 1));
     for (int j = 0; j < 12; ++j) {
         const double az = j * kPi / 6;
-        PushDirection(*directions, RotationOf(rt, std::cos(az) * std::sin(coneAngle),
-                                              std::sin(az) * std::sin(coneAngle), std::cos(coneAngle)));
+        PushDirection(*directions,
+            RotationOf(
+                rt, std::cos(az) * std::sin(coneAngle), std::sin(az) * std::sin(coneAngle), std::cos(coneAngle)));
     }
     return directions;
 }
@@ -122,11 +125,11 @@ std::unique_ptr<TSolutionList> ConeSearch(const TRobotSpaceModelBase& model, con
     return SolveAxes(model, pose, *ConeDirections(PoseToMatrix(pose), coneAngle));
 }
 
-std::unique_ptr<TSolutionList> PitchSearch(const TRobotSpaceModelBase& model, const TPoint6D& pose,
-                                           const double dir[3])
+std::unique_ptr<TSolutionList> PitchSearch(const TRobotSpaceModelBase& model, const TPoint6D& pose, const double dir[3])
 {
     const auto candidates = PitchCandidates(pose, dir);
     auto result = std::make_unique<TSolutionList>(kResultCapacity);
-    for (uint32_t i = 0; i < candidates->Count(); ++i) SolveCandidate(model, candidates->GetAt(i), *result);
+    for (uint32_t i = 0; i < candidates->Count(); ++i)
+        SolveCandidate(model, candidates->GetAt(i), *result);
     return result;
 }

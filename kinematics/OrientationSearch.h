@@ -24,9 +24,8 @@ std::unique_ptr<TSolutionList> ConeDirections(const TMatrix3x4& rt, double coneA
 std::unique_ptr<TSolutionList> PitchCandidates(const TPoint6D& pose, const double dir[3]);
 
 std::unique_ptr<TSolutionList> SafePointSearch(const TRobotSpaceModelBase& model, const TPoint6D& pose);
-std::unique_ptr<TSolutionList> ConeSearch(const TRobotSpaceModelBase& model, const TPoint6D& pose,
-                                          double coneAngle);
-std::unique_ptr<TSolutionList> PitchSearch(const TRobotSpaceModelBase& model, const TPoint6D& pose,
-                                           const double dir[3]);
+std::unique_ptr<TSolutionList> ConeSearch(const TRobotSpaceModelBase& model, const TPoint6D& pose, double coneAngle);
+std::unique_ptr<TSolutionList> PitchSearch(
+    const TRobotSpaceModelBase& model, const TPoint6D& pose, const double dir[3]);
 
 #endif

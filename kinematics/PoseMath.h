@@ -1,10 +1,10 @@
 #ifndef ARTIKO_POSEMATH_H
 #define ARTIKO_POSEMATH_H
 
+#include <array>
+
 #include "kinematics/TMatrix3x4.h"
 #include "kinematics/TPoint6D.h"
-
-#include <array>
 
 using Vec3 = std::array<double, 3>;
 
@@ -18,7 +18,10 @@ TPoint6D MatrixToPose(const TMatrix3x4& m);
 // Right-handed rotation by angle about the axis through the origin; throws
 // "vector normalize failed!" for a zero axis.
 TMatrix3x4 AxisAngleMatrix(const double axis[3], double angle);
-inline TMatrix3x4 AxisAngleMatrix(const Vec3& axis, double angle) { return AxisAngleMatrix(axis.data(), angle); }
+inline TMatrix3x4 AxisAngleMatrix(const Vec3& axis, double angle)
+{
+    return AxisAngleMatrix(axis.data(), angle);
+}
 // The pose moved by d along its own z axis.
 TPoint6D OffsetAlongToolZ(const TPoint6D& pose, double d);
 // The equivalent angle in [-pi, pi).

@@ -1,9 +1,8 @@
 // Two-axis workpiece positioner: forward rotation and the angles back.
-#include "kinematics/Artiko.h"
-
-#include "kinematics/PoseMath.h"
-
 #include <cmath>
+
+#include "kinematics/Artiko.h"
+#include "kinematics/PoseMath.h"
 
 namespace {
 
@@ -14,8 +13,8 @@ constexpr double kResidualX = 0.05729577951308232;
 // Rotation by angle about the line through point along dir.
 TMatrix3x4 RotationAboutLine(const double axis[6], double angle)
 {
-    return Translation(axis[0], axis[1], axis[2]) * AxisAngleMatrix(axis + 3, angle) *
-           Translation(-axis[0], -axis[1], -axis[2]);
+    return Translation(axis[0], axis[1], axis[2]) * AxisAngleMatrix(axis + 3, angle)
+        * Translation(-axis[0], -axis[1], -axis[2]);
 }
 
 struct Quaternion {
@@ -32,13 +31,18 @@ Quaternion QuaternionOf(const TMatrix3x4& m)
     const double t[4] = {1 + r00 + r11 + r22, 1 + r00 - r11 - r22, 1 - r00 + r11 - r22, 1 - r00 - r11 + r22};
     int largest = 0;
     for (int i = 1; i < 4; ++i)
-        if (t[i] > t[largest]) largest = i;
+        if (t[i] > t[largest])
+            largest = i;
     const double s = std::sqrt(t[largest]) / 2, f = 0.25 / s;
     switch (largest) {
-    case 0: return {s, (r21 - r12) * f, (r02 - r20) * f, (r10 - r01) * f};
-    case 1: return {(r21 - r12) * f, s, (r01 + r10) * f, (r20 + r02) * f};
-    case 2: return {(r02 - r20) * f, (r01 + r10) * f, s, (r21 + r12) * f};
-    default: return {(r10 - r01) * f, (r20 + r02) * f, (r21 + r12) * f, s};
+    case 0:
+        return {s, (r21 - r12) * f, (r02 - r20) * f, (r10 - r01) * f};
+    case 1:
+        return {(r21 - r12) * f, s, (r01 + r10) * f, (r20 + r02) * f};
+    case 2:
+        return {(r02 - r20) * f, (r01 + r10) * f, s, (r21 + r12) * f};
+    default:
+        return {(r10 - r01) * f, (r20 + r02) * f, (r21 + r12) * f, s};
     }
 }
 
@@ -46,11 +50,12 @@ bool RotationsMatch(const TMatrix3x4& a, const TMatrix3x4& b)
 {
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col)
-            if (std::fabs(a.v[4 * row + col] - b.v[4 * row + col]) > 1e-6) return false;
+            if (std::fabs(a.v[4 * row + col] - b.v[4 * row + col]) > 1e-6)
+                return false;
     return true;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" {
 
@@ -63,8 +68,8 @@ void Positioner_Forward(const double axis1[6], double angle1, const double axis2
 // written in the basis b, a, n = b x a.
 bool Positioner_Inverse(const double m[12], const double axis1Dir[3], const double axis2Dir[3], double out[2])
 {
-    const Vec3 a{axis1Dir[0], axis1Dir[1], axis1Dir[2]};
-    const Vec3 b{axis2Dir[0], axis2Dir[1], axis2Dir[2]};
+    const Vec3 a {axis1Dir[0], axis1Dir[1], axis1Dir[2]};
+    const Vec3 b {axis2Dir[0], axis2Dir[1], axis2Dir[2]};
     const Vec3 n = Cross(b, a);
     if (std::sqrt(Dot(n, n)) < 0.001) {
         out[0] = out[1] = 0;
@@ -108,4 +113,4 @@ bool Positioner_Inverse_ZY(const double m[12], double out[2])
     return std::fabs(pose.v[3]) < kResidualX;
 }
 
-}  // extern "C"
+} // extern "C"

@@ -1,10 +1,10 @@
 #ifndef ARTIKO_TLOOPLIST_H
 #define ARTIKO_TLOOPLIST_H
 
-#include "kinematics/KinematicsErrors.h"
-
 #include <cstdint>
 #include <memory>
+
+#include "kinematics/KinematicsErrors.h"
 
 // Double-ended list on a ring buffer that doubles when full. Element i sits
 // in slot (head + i) mod capacity. Insertion and removal move the shorter
@@ -26,20 +26,25 @@ public:
 
     virtual int PushBack(const T& v)
     {
-        if (count == 0) return PlaceFirst(v);
+        if (count == 0)
+            return PlaceFirst(v);
         return InsertAfter(count - 1, v);
     }
 
     virtual int InsertBefore(uint32_t index, const T& v)
     {
-        if (count == 0) return index == 0 ? PlaceFirst(v) : 0;
-        if (index >= count) return 0;
+        if (count == 0)
+            return index == 0 ? PlaceFirst(v) : 0;
+        if (index >= count)
+            return 0;
         Grow();
         if (2 * uint64_t(index) < count) {
-            for (uint32_t i = 0; i < index; ++i) elements[Before(Slot(i))] = elements[Slot(i)];
+            for (uint32_t i = 0; i < index; ++i)
+                elements[Before(Slot(i))] = elements[Slot(i)];
             head = Before(head);
         } else {
-            for (uint32_t i = count; i-- > index;) elements[After(Slot(i))] = elements[Slot(i)];
+            for (uint32_t i = count; i-- > index;)
+                elements[After(Slot(i))] = elements[Slot(i)];
         }
         elements[Slot(index)] = v;
         ++count;
@@ -48,14 +53,18 @@ public:
 
     virtual int InsertAfter(uint32_t index, const T& v)
     {
-        if (count == 0) return index == 0 ? PlaceFirst(v) : 0;
-        if (index >= count) return 0;
+        if (count == 0)
+            return index == 0 ? PlaceFirst(v) : 0;
+        if (index >= count)
+            return 0;
         Grow();
         if (2 * uint64_t(index) < count) {
-            for (uint32_t i = 0; i <= index; ++i) elements[Before(Slot(i))] = elements[Slot(i)];
+            for (uint32_t i = 0; i <= index; ++i)
+                elements[Before(Slot(i))] = elements[Slot(i)];
             head = Before(head);
         } else {
-            for (uint32_t i = count; --i > index;) elements[After(Slot(i))] = elements[Slot(i)];
+            for (uint32_t i = count; --i > index;)
+                elements[After(Slot(i))] = elements[Slot(i)];
         }
         elements[Slot(index + 1)] = v;
         ++count;
@@ -66,18 +75,22 @@ public:
 
     virtual int PopBack()
     {
-        if (count == 0) return 0;
+        if (count == 0)
+            return 0;
         return RemoveAt(count - 1);
     }
 
     virtual int RemoveAt(uint32_t index)
     {
-        if (index >= count) return 0;
+        if (index >= count)
+            return 0;
         if (2 * uint64_t(index) < count) {
-            for (uint32_t i = index; i-- > 0;) elements[After(Slot(i))] = elements[Slot(i)];
+            for (uint32_t i = index; i-- > 0;)
+                elements[After(Slot(i))] = elements[Slot(i)];
             head = After(head);
         } else {
-            for (uint32_t i = index + 1; i < count; ++i) elements[Before(Slot(i))] = elements[Slot(i)];
+            for (uint32_t i = index + 1; i < count; ++i)
+                elements[Before(Slot(i))] = elements[Slot(i)];
         }
         --count;
         return 1;
@@ -91,7 +104,8 @@ public:
 
     virtual int SetAt(uint32_t index, const T& v)
     {
-        if (index >= count) return 0;
+        if (index >= count)
+            return 0;
         elements[Slot(index)] = v;
         return 1;
     }
@@ -99,7 +113,8 @@ public:
     // Throws "TLoopList index out of range" for index >= Count().
     T GetAt(uint32_t index) const
     {
-        if (index >= count) throw KinematicsErrors::ListIndex;
+        if (index >= count)
+            throw KinematicsErrors::ListIndex;
         return elements[Slot(index)];
     }
 
@@ -107,9 +122,11 @@ public:
     // head + i of the new array, head stays.
     void Grow()
     {
-        if (count < capacity) return;
+        if (count < capacity)
+            return;
         std::unique_ptr<T[]> grown(new T[2 * uint64_t(capacity)]);
-        for (uint32_t i = 0; i < count; ++i) grown[head + i] = elements[Slot(i)];
+        for (uint32_t i = 0; i < count; ++i)
+            grown[head + i] = elements[Slot(i)];
         elements = std::move(grown);
         capacity *= 2;
     }
@@ -120,7 +137,8 @@ public:
     // Raw slot access, to check where the ring keeps an element.
     const T& SlotValue(uint32_t slot) const
     {
-        if (slot >= capacity) throw KinematicsErrors::ListIndex;
+        if (slot >= capacity)
+            throw KinematicsErrors::ListIndex;
         return elements[slot];
     }
 

@@ -1,30 +1,34 @@
 #include "kinematics/TMatrix3x4.h"
 
-#include "kinematics/KinematicsErrors.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "kinematics/KinematicsErrors.h"
 
 namespace {
 constexpr double kIdentity[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
 constexpr double kTolerance = 1e-6;
 constexpr double kInvalidPointMarker = 1e10;
-}  // namespace
+} // namespace
 
 TMatrix3x4::TMatrix3x4()
 {
-    for (int i = 0; i < 12; ++i) v[i] = kIdentity[i];
+    for (int i = 0; i < 12; ++i)
+        v[i] = kIdentity[i];
 }
 
 TMatrix3x4::TMatrix3x4(const double values[12])
 {
-    for (int i = 0; i < 12; ++i) v[i] = values[i];
+    for (int i = 0; i < 12; ++i)
+        v[i] = values[i];
 }
 
 int TMatrix3x4::Index(int row, int col)
 {
-    if (static_cast<unsigned>(row) > 2) throw KinematicsErrors::RowIndex;
-    if (static_cast<unsigned>(col) > 3) throw KinematicsErrors::ColumnIndex;
+    if (static_cast<unsigned>(row) > 2)
+        throw KinematicsErrors::RowIndex;
+    if (static_cast<unsigned>(col) > 3)
+        throw KinematicsErrors::ColumnIndex;
     return 4 * row + col;
 }
 
@@ -41,7 +45,8 @@ double TMatrix3x4::At(int row, int col) const
 bool TMatrix3x4::IsIdentity() const
 {
     for (int i = 0; i < 12; ++i)
-        if (std::fabs(v[i] - kIdentity[i]) > kTolerance) return false;
+        if (std::fabs(v[i] - kIdentity[i]) > kTolerance)
+            return false;
     return true;
 }
 
@@ -55,7 +60,8 @@ bool TMatrix3x4::IsOrthonormal() const
     for (int r = 0; r < 3; ++r) {
         for (int c = 0; c < 3; ++c) {
             const double dot = v[4 * r] * v[4 * c] + v[4 * r + 1] * v[4 * c + 1] + v[4 * r + 2] * v[4 * c + 2];
-            if (std::fabs(dot - (r == c ? 1.0 : 0.0)) > kTolerance) return false;
+            if (std::fabs(dot - (r == c ? 1.0 : 0.0)) > kTolerance)
+                return false;
         }
     }
     return true;
@@ -66,7 +72,8 @@ bool TMatrix3x4::IsOrthonormal() const
 // longer reproduces its target.
 void TMatrix3x4::Multiply(const TMatrix3x4& b)
 {
-    if (b.IsExactIdentity()) return;
+    if (b.IsExactIdentity())
+        return;
     if (IsExactIdentity()) {
         *this = b;
         return;
@@ -78,13 +85,14 @@ void TMatrix3x4::Multiply(const TMatrix3x4& b)
             r[4 * row + col] = a[0] * b.v[col] + a[1] * b.v[4 + col] + a[2] * b.v[8 + col];
         r[4 * row + 3] += a[3];
     }
-    for (int i = 0; i < 12; ++i) v[i] = r[i];
+    for (int i = 0; i < 12; ++i)
+        v[i] = r[i];
 }
 
 double TMatrix3x4::Determinant() const
 {
-    return v[0] * (v[5] * v[10] - v[6] * v[9]) - v[1] * (v[4] * v[10] - v[6] * v[8]) +
-           v[2] * (v[4] * v[9] - v[5] * v[8]);
+    return v[0] * (v[5] * v[10] - v[6] * v[9]) - v[1] * (v[4] * v[10] - v[6] * v[8])
+        + v[2] * (v[4] * v[9] - v[5] * v[8]);
 }
 
 // The adjugate gives the exact inverse of any regular R (for a rotation it
@@ -92,9 +100,11 @@ double TMatrix3x4::Determinant() const
 // t' = -R' t holds for every finite t.
 void TMatrix3x4::Invert()
 {
-    if (IsExactIdentity()) return;
+    if (IsExactIdentity())
+        return;
     const double det = Determinant();
-    if (std::fabs(det) < kTolerance) throw KinematicsErrors::DeterminantZero;
+    if (std::fabs(det) < kTolerance)
+        throw KinematicsErrors::DeterminantZero;
 
     const double* m = v;
     double r[12];
@@ -109,7 +119,8 @@ void TMatrix3x4::Invert()
     r[10] = (m[0] * m[5] - m[1] * m[4]) / det;
     for (int row = 0; row < 3; ++row)
         r[4 * row + 3] = -(r[4 * row] * m[3] + r[4 * row + 1] * m[7] + r[4 * row + 2] * m[11]);
-    for (int i = 0; i < 12; ++i) v[i] = r[i];
+    for (int i = 0; i < 12; ++i)
+        v[i] = r[i];
 }
 
 std::array<double, 3> TMatrix3x4::TransformPoint(const double p[3]) const
@@ -123,7 +134,7 @@ std::array<double, 3> TMatrix3x4::TransformPoint(const double p[3]) const
 std::array<double, 3> TMatrix3x4::Rotate(const double d[3]) const
 {
     return {v[0] * d[0] + v[1] * d[1] + v[2] * d[2], v[4] * d[0] + v[5] * d[1] + v[6] * d[2],
-            v[8] * d[0] + v[9] * d[1] + v[10] * d[2]};
+        v[8] * d[0] + v[9] * d[1] + v[10] * d[2]};
 }
 
 std::array<double, 3> TMatrix3x4::Column(int col) const
@@ -133,7 +144,8 @@ std::array<double, 3> TMatrix3x4::Column(int col) const
 
 void TMatrix3x4::CopyTo(double out[12]) const
 {
-    for (int i = 0; i < 12; ++i) out[i] = v[i];
+    for (int i = 0; i < 12; ++i)
+        out[i] = v[i];
 }
 
 TMatrix3x4 operator*(const TMatrix3x4& a, const TMatrix3x4& b)

@@ -1,11 +1,11 @@
 #include "kinematics/TMoxenRobotModel.h"
 
-#include "kinematics/KinematicsErrors.h"
-#include "kinematics/PoseMath.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#include "kinematics/KinematicsErrors.h"
+#include "kinematics/PoseMath.h"
 
 TMoxenRobotModel G_RobotModel;
 
@@ -18,7 +18,8 @@ namespace {
 // a = a * T(tx, ty, 0)
 void Translate(TMatrix3x4& a, double tx, double ty)
 {
-    for (int r = 0; r < 3; ++r) a.v[4 * r + 3] += a.v[4 * r] * tx + a.v[4 * r + 1] * ty;
+    for (int r = 0; r < 3; ++r)
+        a.v[4 * r + 3] += a.v[4 * r] * tx + a.v[4 * r + 1] * ty;
 }
 
 // a = a * Rx(-90 deg): columns (c0, c1, c2) become (c0, -c2, c1).
@@ -53,7 +54,7 @@ void TurnZ(TMatrix3x4& a, double q)
 }
 
 TMatrix3x4 Rows(double r00, double r01, double r02, double tx, double r10, double r11, double r12, double ty,
-                double r20, double r21, double r22, double tz)
+    double r20, double r21, double r22, double tz)
 {
     const double values[12] = {r00, r01, r02, tx, r10, r11, r12, ty, r20, r21, r22, tz};
     return TMatrix3x4(values);
@@ -64,11 +65,11 @@ TMatrix3x4 Rows(double r00, double r01, double r02, double tx, double r10, doubl
 // 1e-3, say) would return solutions that miss their target.
 constexpr double kWristSingular = 1e-12;
 
-}  // namespace
+} // namespace
 
 void TMoxenRobotModel::Init()
 {
-    params = TRobotParams{78.6013, 0.0464, 341.097, 448.518, 80.0627, 427.78, 98.0679, 0, 0};
+    params = TRobotParams {78.6013, 0.0464, 341.097, 448.518, 80.0627, 427.78, 98.0679, 0, 0};
     const double offsets[6] = {kPi / 2, -kPi / 2, 0, 0, 0, 0};
     std::copy(offsets, offsets + 6, jointOffset);
     baseFrame = Rows(0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0);
@@ -93,7 +94,8 @@ void TMoxenRobotModel::SetTool(const TMatrix3x4& m)
 void TMoxenRobotModel::SetToolPose(const TPoint6D& tool)
 {
     // Bitwise: -0.0 and 0.0 may end in angles of -pi and pi.
-    if (toolFromPose && std::memcmp(tool.v, toolPose.v, sizeof tool.v) == 0) return;
+    if (toolFromPose && std::memcmp(tool.v, toolPose.v, sizeof tool.v) == 0)
+        return;
     SetTool(ToolMatrix(tool));
     toolPose = tool;
     toolFromPose = true;
@@ -107,7 +109,8 @@ TMatrix3x4 TMoxenRobotModel::ToolMatrix(const TPoint6D& tool) const
 TPoint6D TMoxenRobotModel::Forward(const TPoint6D& joints) const
 {
     double q[6];
-    for (int k = 0; k < 5; ++k) q[k] = joints.v[k] + jointOffset[k];
+    for (int k = 0; k < 5; ++k)
+        q[k] = joints.v[k] + jointOffset[k];
     q[5] = joints.v[5] + jointOffset[5] + params.p8 * q[4];
     return ForwardChain(q);
 }
@@ -137,7 +140,7 @@ TPoint6D TMoxenRobotModel::ForwardChain(const double q[6]) const
     TurnXDown(a);
     TurnZ(a, q[5]);
     a.Multiply(toolThenFlange);
-    a.v[11] += p.p2;  // the flange rotation leaves the translation as it is
+    a.v[11] += p.p2; // the flange rotation leaves the translation as it is
     TMatrix3x4 pose = baseFrameInv;
     pose.Multiply(a);
     return MatrixToPose(pose);
@@ -150,11 +153,12 @@ std::unique_ptr<TSolutionList> TMoxenRobotModel::Inverse(const TPoint6D& pose) c
     w.Multiply(flangeFrame);
     w.v[11] -= params.p2;
     w.Multiply(toolMatrixInv);
-    w.Multiply(Translation(0, 0, -params.p6));  // p7 belongs to the forward chain only
+    w.Multiply(Translation(0, 0, -params.p6)); // p7 belongs to the forward chain only
 
     const double wx = w.v[3], wy = w.v[7], p1 = params.p1;
     const double d = wx * wx + wy * wy - p1 * p1;
-    if (d < 0) throw KinematicsErrors::NoJoint1Solution;
+    if (d < 0)
+        throw KinematicsErrors::NoJoint1Solution;
     const double a = std::atan2(p1, std::sqrt(d));
     const double b = std::atan2(wy, wx);
     const double front = b - a;
@@ -168,23 +172,23 @@ std::unique_ptr<TSolutionList> TMoxenRobotModel::Inverse(const TPoint6D& pose) c
     const int armSolutions = model.count;
     for (int i = 0; i < armSolutions; ++i) {
         const TPoint6D& s = model.q[i];
-        model.q[model.count++] = TPoint6D{{s.v[0], s.v[1], s.v[2], NormalizeAngle(s.v[3] + kPi),
-                                           NormalizeAngle(-s.v[4]), NormalizeAngle(s.v[5] + kPi)}};
+        model.q[model.count++] = TPoint6D {{s.v[0], s.v[1], s.v[2], NormalizeAngle(s.v[3] + kPi),
+            NormalizeAngle(-s.v[4]), NormalizeAngle(s.v[5] + kPi)}};
     }
 
     auto solutions = std::make_unique<TSolutionList>(8);
     for (int i = 0; i < model.count; ++i) {
         const TPoint6D& q = model.q[i];
         TPoint6D j;
-        for (int k = 0; k < 5; ++k) j.v[k] = q.v[k] - jointOffset[k];
+        for (int k = 0; k < 5; ++k)
+            j.v[k] = q.v[k] - jointOffset[k];
         j.v[5] = q.v[5] - jointOffset[5] - params.p8 * j.v[4];
         solutions->PushBack(j);
     }
     return solutions;
 }
 
-void TMoxenRobotModel::SolveArmAndWrist(double theta1, double elbowSign, const TMatrix3x4& w,
-                                        ModelSolutions& out) const
+void TMoxenRobotModel::SolveArmAndWrist(double theta1, double elbowSign, const TMatrix3x4& w, ModelSolutions& out) const
 {
     const TRobotParams& p = params;
     const double wx = w.v[3], wy = w.v[7], wz = w.v[11];
@@ -196,7 +200,8 @@ void TMoxenRobotModel::SolveArmAndWrist(double theta1, double elbowSign, const T
     const double h = wz;
     const double k = (r * r + h * h - (p.p3 * p.p3 + p.p4 * p.p4 + p.p5 * p.p5)) / (2 * p.p3);
     const double e = p.p4 * p.p4 + p.p5 * p.p5 - k * k;
-    if (!(e > 0)) return;
+    if (!(e > 0))
+        return;
 
     const double theta3 = std::atan2(p.p4, p.p5) - std::atan2(k, elbowSign * std::sqrt(e));
     const double c3 = std::cos(theta3), s3 = std::sin(theta3);
@@ -211,16 +216,15 @@ void TMoxenRobotModel::SolveArmAndWrist(double theta1, double elbowSign, const T
     const double theta4 = singular ? 0.0 : std::atan2(sWrist, zWrist);
     const double c4 = std::cos(theta4), s4 = std::sin(theta4);
 
-    const double theta5 = std::atan2(-((c1 * c23 * c4 + s1 * s4) * r02 + (s1 * c23 * c4 - c1 * s4) * r12 -
-                                       s23 * c4 * r22),
-                                     -c1 * s23 * r02 - s1 * s23 * r12 - c23 * r22);
+    const double theta5
+        = std::atan2(-((c1 * c23 * c4 + s1 * s4) * r02 + (s1 * c23 * c4 - c1 * s4) * r12 - s23 * c4 * r22),
+            -c1 * s23 * r02 - s1 * s23 * r12 - c23 * r22);
     const double c5 = std::cos(theta5), s5 = std::sin(theta5);
-    const double theta6 = std::atan2(-(c1 * c23 * s4 - s1 * c4) * r00 - (s1 * c23 * s4 + c1 * c4) * r10 +
-                                         s23 * s4 * r20,
-                                     ((c1 * c23 * c4 + s1 * s4) * c5 - c1 * s23 * s5) * r00 +
-                                         ((s1 * c23 * c4 - c1 * s4) * c5 - s1 * s23 * s5) * r10 -
-                                         (s23 * c4 * c5 + c23 * s5) * r20);
+    const double theta6
+        = std::atan2(-(c1 * c23 * s4 - s1 * c4) * r00 - (s1 * c23 * s4 + c1 * c4) * r10 + s23 * s4 * r20,
+            ((c1 * c23 * c4 + s1 * s4) * c5 - c1 * s23 * s5) * r00
+                + ((s1 * c23 * c4 - c1 * s4) * c5 - s1 * s23 * s5) * r10 - (s23 * c4 * c5 + c23 * s5) * r20);
 
-    out.q[out.count++] = TPoint6D{{NormalizeAngle(theta1), NormalizeAngle(theta2), NormalizeAngle(theta3),
-                                   NormalizeAngle(theta4), NormalizeAngle(theta5), NormalizeAngle(theta6)}};
+    out.q[out.count++] = TPoint6D {{NormalizeAngle(theta1), NormalizeAngle(theta2), NormalizeAngle(theta3),
+        NormalizeAngle(theta4), NormalizeAngle(theta5), NormalizeAngle(theta6)}};
 }

@@ -51,9 +51,9 @@ private:
     TMatrix3x4 flangeFrame;
     TMatrix3x4 toolMatrix;
     TMatrix3x4 toolMatrixInv;
-    TMatrix3x4 toolThenFlange;  // toolMatrix * flangeFrame, the end of every forward chain
+    TMatrix3x4 toolThenFlange; // toolMatrix * flangeFrame, the end of every forward chain
     // The tool pose toolMatrix was built from, when it was set by pose.
-    TPoint6D toolPose{};
+    TPoint6D toolPose {};
     bool toolFromPose = false;
 };
 

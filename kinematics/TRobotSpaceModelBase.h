@@ -1,10 +1,10 @@
 #ifndef ARTIKO_TROBOTSPACEMODELBASE_H
 #define ARTIKO_TROBOTSPACEMODELBASE_H
 
+#include <memory>
+
 #include "kinematics/TLoopList.h"
 #include "kinematics/TPoint6D.h"
-
-#include <memory>
 
 using TSolutionList = TLoopList<TPoint6D>;
 

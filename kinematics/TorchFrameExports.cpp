@@ -1,11 +1,10 @@
 // Conversions between torch frames: flange and tool centre point, frames
 // from axes, push and self-rotation, the frame at a corner of two seams.
-#include "kinematics/Artiko.h"
+#include <cmath>
 
+#include "kinematics/Artiko.h"
 #include "kinematics/KinematicsErrors.h"
 #include "kinematics/PoseMath.h"
-
-#include <cmath>
 
 namespace {
 
@@ -16,13 +15,12 @@ Vec3 ToVec(const double d[3])
 
 TMatrix3x4 RotationOfEuler(const double euler[3])
 {
-    return PoseToMatrix(TPoint6D{{0, 0, 0, euler[0], euler[1], euler[2]}});
+    return PoseToMatrix(TPoint6D {{0, 0, 0, euler[0], euler[1], euler[2]}});
 }
 
 TMatrix3x4 FromColumns(const Vec3& x, const Vec3& y, const Vec3& z, const Vec3& origin)
 {
-    const double values[12] = {x[0], y[0], z[0], origin[0], x[1], y[1], z[1], origin[1],
-                               x[2], y[2], z[2], origin[2]};
+    const double values[12] = {x[0], y[0], z[0], origin[0], x[1], y[1], z[1], origin[1], x[2], y[2], z[2], origin[2]};
     return TMatrix3x4(values);
 }
 
@@ -31,7 +29,7 @@ Vec3 Negated(const Vec3& v)
     return {-v[0], -v[1], -v[2]};
 }
 
-}  // namespace
+} // namespace
 
 extern "C" {
 
@@ -68,7 +66,7 @@ void CalcEuleAngByNormVec(const double n[3], double out[3])
 
 TPoint9D AdjustPushAndSelfRotate(TPoint9D pose, const double dir[3], double pushAngle, double selfAngle)
 {
-    const TMatrix3x4 r = PoseToMatrix(TPoint6D{{0, 0, 0, pose.rx, pose.ry, pose.rz}});
+    const TMatrix3x4 r = PoseToMatrix(TPoint6D {{0, 0, 0, pose.rx, pose.ry, pose.rz}});
     const Vec3 pushAxis = Cross(r.Column(2), ToVec(dir));
     const TPoint6D adjusted = MatrixToPose(AxisAngleMatrix(pushAxis, pushAngle) * r * RotationZ(selfAngle));
     pose.rx = adjusted.v[3];
@@ -81,18 +79,22 @@ TPoint9D AdjustPushAndSelfRotate(TPoint9D pose, const double dir[3], double push
 // common to both planes, torch B turned onto m; the corner frame has z = m
 // and x halfway between the two torches' x axes.
 TPoint3D GetCornerEul(const double eulerA[3], const double eulerB[3], const double dirA[3], const double dirB[3],
-                      double* tiltA, double* spinA)
+    double* tiltA, double* spinA)
 {
     const TMatrix3x4 ra = RotationOfEuler(eulerA), rb = RotationOfEuler(eulerB);
     const Vec3 za = ra.Column(2), zb = rb.Column(2);
     const Vec3 na = Cross(za, ToVec(dirA)), nb = Cross(zb, ToVec(dirB));
     Vec3 m = NormalizedOrSame(Cross(na, nb));
-    if (!(Dot(m, m) > 0)) throw KinematicsErrors::VectorNormalizeFailed;  // a seam along its torch, or one plane
-    if (Dot(za, m) <= 0) m = Negated(m);
+    if (!(Dot(m, m) > 0))
+        throw KinematicsErrors::VectorNormalizeFailed; // a seam along its torch, or one plane
+    if (Dot(za, m) <= 0)
+        m = Negated(m);
 
     double tilt = SafeAcos(Dot(za, m));
-    if (Dot(Cross(za, m), na) <= 0) tilt = -tilt;
-    if (tiltA) *tiltA = tilt;
+    if (Dot(Cross(za, m), na) <= 0)
+        tilt = -tilt;
+    if (tiltA)
+        *tiltA = tilt;
     const TMatrix3x4 raTilted = AxisAngleMatrix(na, tilt) * ra;
 
     // zB and m both lie in the plane normal to nB, so nB (oriented by zB x m)
@@ -105,9 +107,11 @@ TPoint3D GetCornerEul(const double eulerA[3], const double eulerB[3], const doub
     const TPoint6D corner = MatrixToPose(FromColumns(x, Cross(m, x), m, {0, 0, 0}));
 
     double spin = SafeAcos(Dot(xa, x));
-    if (Dot(Cross(xa, x), m) < 0) spin = -spin;
-    if (spinA) *spinA = spin;
-    return TPoint3D{corner.v[3], corner.v[4], corner.v[5]};
+    if (Dot(Cross(xa, x), m) < 0)
+        spin = -spin;
+    if (spinA)
+        *spinA = spin;
+    return TPoint3D {corner.v[3], corner.v[4], corner.v[5]};
 }
 
-}  // extern "C"
+} // extern "C"

@@ -1,3 +1,3 @@
 #include "shapes/TObserver.h"
 
-void TObserver::Update(TShape*) {}
+void TObserver::Update(TShape*) { }

@@ -17,8 +17,8 @@ public:
 
 protected:
     TObserver() = default;
-    TObserver(const TObserver&) {}
-    TObserver(TObserver&&) noexcept {}
+    TObserver(const TObserver&) { }
+    TObserver(TObserver&&) noexcept { }
     TObserver& operator=(const TObserver&) { return *this; }
     TObserver& operator=(TObserver&&) noexcept { return *this; }
     ~TObserver() = default;

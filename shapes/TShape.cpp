@@ -2,7 +2,7 @@
 
 #include "shapes/TViewShape.h"
 
-TShape::TShape() : uuid(TUuid::createUuid()) {}
+TShape::TShape() : uuid(TUuid::createUuid()) { }
 
 void TShape::Update()
 {

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <map>
-#include <string>
-#include <vector>
-
 #include <AIS_TextLabel.hxx>
 #include <Standard_Handle.hxx>
 #include <json/value.h>
+
+#include <map>
+#include <string>
+#include <vector>
 
 #include "bravix/TUuid.h"
 #include "shapes/TObserver.h"
@@ -52,7 +52,7 @@ public:
     void SetSelected(bool value) { selected = value; }
     bool Selected() const { return selected; }
     bool getHighlight() const { return false; }
-    void setHighlight(bool) {}
+    void setHighlight(bool) { }
 
     // Registers every observer of other on this object through the virtual
     // AddObserver, so that a subclass passes each one on to its parts.

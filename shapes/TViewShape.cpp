@@ -27,8 +27,8 @@ private:
     const Standard_Transient* m_object;
 };
 
-opencascade::handle<Prs3d_Drawer> highlightDrawer(const opencascade::handle<Prs3d_Drawer>& link,
-                                                  const Quantity_Color& color)
+opencascade::handle<Prs3d_Drawer> highlightDrawer(
+    const opencascade::handle<Prs3d_Drawer>& link, const Quantity_Color& color)
 {
     opencascade::handle<Prs3d_Drawer> drawer = new Prs3d_Drawer();
     drawer->SetLink(link);
@@ -39,9 +39,9 @@ opencascade::handle<Prs3d_Drawer> highlightDrawer(const opencascade::handle<Prs3
     return drawer;
 }
 
-}  // namespace
+} // namespace
 
-TViewShape::TViewShape(const TopoDS_Shape& shape, TUuid identifier) : AIS_ColoredShape(shape), id(identifier) {}
+TViewShape::TViewShape(const TopoDS_Shape& shape, TUuid identifier) : AIS_ColoredShape(shape), id(identifier) { }
 
 // The collision proxy is not owned by the display shape.
 TViewShape::~TViewShape() = default;

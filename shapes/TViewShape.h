@@ -1,8 +1,5 @@
 #pragma once
 
-#include <map>
-#include <vector>
-
 #include <AIS_ColoredShape.hxx>
 #include <BRepExtrema_TriangleSet.hxx>
 #include <Geom_Curve.hxx>
@@ -18,6 +15,9 @@
 #include <gp_Pnt.hxx>
 #include <gp_Trsf.hxx>
 #include <gp_Vec.hxx>
+
+#include <map>
+#include <vector>
 
 #include "bravix/TUuid.h"
 
@@ -46,7 +46,8 @@ public:
     opencascade::handle<TViewShape> getChildById(TUuid value);
     // Applies f(TViewShape&) to every display-shape child, in child-list
     // order; children of other kinds are skipped.
-    template <class F> void forEachChild(F&& f);
+    template <class F>
+    void forEachChild(F&& f);
 
     // Placement. transformBy moves the shape by T given in world coordinates,
     // whatever the placement of its parents.
@@ -102,8 +103,8 @@ public:
 
     // Edge -> faces containing it, keyed by edge (shape and location; the
     // orientation is ignored), in the coordinates the CAD shape is stored in.
-    using EdgeFaceMap =
-        NCollection_IndexedDataMap<TopoDS_Shape, NCollection_List<TopoDS_Shape>, TopTools_ShapeMapHasher>;
+    using EdgeFaceMap
+        = NCollection_IndexedDataMap<TopoDS_Shape, NCollection_List<TopoDS_Shape>, TopTools_ShapeMapHasher>;
 
     // Edge-face topology (TViewShapeTopology.cpp). These read the CAD shapes
     // of the leaves only; a group's own shape takes no part.
@@ -138,9 +139,8 @@ public:
     static std::vector<gp_Pnt> GetCircleAndOneFaceSection(const TopoDS_Shape& circle, TopoDS_Shape face);
     // The same for each face in turn; faceIndices gets, for each point, the
     // position of its face in `faces`.
-    static std::vector<gp_Pnt> GetCircleAndFaceSection(const TopoDS_Shape& circle,
-                                                       const std::vector<TopoDS_Shape>& faces,
-                                                       std::vector<int>& faceIndices);
+    static std::vector<gp_Pnt> GetCircleAndFaceSection(
+        const TopoDS_Shape& circle, const std::vector<TopoDS_Shape>& faces, std::vector<int>& faceIndices);
     // Faces of this shape met by the probe circle at the curve's middle.
     std::vector<TopoDS_Shape> GetAdjacentFace(opencascade::handle<Geom_Curve> curve);
     // Faces met by probe circles from the first parameter on, every `step`
@@ -155,8 +155,8 @@ public:
     // into free space: true with first < second, or false with both 0 when no
     // pair passes; false with the indices untouched when the shape has no
     // triangles.
-    bool GetWeldVectorFromSectionPoints(const gp_Pnt& point, const std::vector<gp_Pnt>& points, int& first,
-                                        int& second);
+    bool GetWeldVectorFromSectionPoints(
+        const gp_Pnt& point, const std::vector<gp_Pnt>& points, int& first, int& second);
     // The faces of the weld-vector pair at the curve's middle (possibly one
     // face twice), or nothing.
     std::vector<TopoDS_Shape> GetAdjacentValidFace(opencascade::handle<Geom_Curve> curve);
@@ -193,7 +193,8 @@ protected:
     BRepExtrema_TriangleSet triangleSet;
 };
 
-template <class F> void TViewShape::forEachChild(F&& f)
+template <class F>
+void TViewShape::forEachChild(F&& f)
 {
     for (const opencascade::handle<PrsMgr_PresentableObject>& child : Children()) {
         if (child.IsNull() || !child->IsKind(STANDARD_TYPE(AIS_ColoredShape)))

@@ -1,10 +1,8 @@
 // Seam section geometry: probe circles around a seam curve, their sections
 // with the faces of the display shape, the weld-vector pair among the section
 // points and the concavity tests built on it.
-#include "shapes/TViewShape.h"
-
-#include <BRepAlgoAPI_Section.hxx>
 #include <BRepAlgo.hxx>
+#include <BRepAlgoAPI_Section.hxx>
 #include <BRepBndLib.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
@@ -26,6 +24,7 @@
 #include "bravix/BVH_Ray.h"
 #include "bravix/ShapeHandleCurves.h"
 #include "bravix/gpHandle.h"
+#include "shapes/TViewShape.h"
 
 namespace {
 
@@ -90,7 +89,8 @@ public:
     }
 
     // Calls f(face) for every face met by the circle, in face order.
-    template <class F> void forEachMet(const TopoDS_Edge& circle, F&& f) const
+    template <class F>
+    void forEachMet(const TopoDS_Edge& circle, F&& f) const
     {
         Bnd_Box reach;
         BRepBndLib::Add(circle, reach, false);
@@ -119,7 +119,7 @@ double middleParameter(const opencascade::handle<Geom_Curve>& curve)
     return 0.5 * (curve->FirstParameter() + curve->LastParameter());
 }
 
-}  // namespace
+} // namespace
 
 std::vector<gp_Pnt> TViewShape::GetCircleAndOneFaceSection(const TopoDS_Shape& circle, TopoDS_Shape face)
 {
@@ -128,9 +128,8 @@ std::vector<gp_Pnt> TViewShape::GetCircleAndOneFaceSection(const TopoDS_Shape& c
     return sectionPoints(section);
 }
 
-std::vector<gp_Pnt> TViewShape::GetCircleAndFaceSection(const TopoDS_Shape& circle,
-                                                        const std::vector<TopoDS_Shape>& faces,
-                                                        std::vector<int>& faceIndices)
+std::vector<gp_Pnt> TViewShape::GetCircleAndFaceSection(
+    const TopoDS_Shape& circle, const std::vector<TopoDS_Shape>& faces, std::vector<int>& faceIndices)
 {
     faceIndices.clear();
     std::vector<gp_Pnt> points;
@@ -175,7 +174,7 @@ std::vector<TopoDS_Shape> TViewShape::GetAllAdjacentFace(const opencascade::hand
         faces.forEachMet(circle, [&found](const TopoDS_Shape& face) { found.Add(face); });
         const double next = u + step * range;
         if (!(next > u))
-            break;  // parameters too large for the step to move them on
+            break; // parameters too large for the step to move them on
         u = next;
     }
     for (int i = 1; i <= found.Extent(); ++i)
@@ -202,8 +201,8 @@ void TViewShape::Triangle(BRepExtrema_TriangleSet& triangles)
     triangles = builtTriangles();
 }
 
-bool TViewShape::GetWeldVectorFromSectionPoints(const gp_Pnt& point, const std::vector<gp_Pnt>& points, int& first,
-                                                int& second)
+bool TViewShape::GetWeldVectorFromSectionPoints(
+    const gp_Pnt& point, const std::vector<gp_Pnt>& points, int& first, int& second)
 {
     // The cached set and its tree serve every query; the ray test reads them
     // in place.
@@ -290,7 +289,8 @@ bool TViewShape::IsConcaveEdgeABS(opencascade::handle<Geom_Curve> curve, bool st
             const gp_Vec normalA = faceNormal(faces[faceIndices[first]]);
             const gp_Vec normalB = faceNormal(faces[faceIndices[second]]);
             for (const gp_Vec& direction : directions) {
-                if (M_PI - normalA.Angle(direction) <= kNormalWindow || M_PI - normalB.Angle(direction) <= kNormalWindow)
+                if (M_PI - normalA.Angle(direction) <= kNormalWindow
+                    || M_PI - normalB.Angle(direction) <= kNormalWindow)
                     return false;
             }
         }

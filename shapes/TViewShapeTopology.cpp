@@ -1,7 +1,5 @@
 // Edge-face topology of display shapes: the edge-to-faces map of the leaves,
 // the available edges, the faces of one edge and the curve-to-faces cache.
-#include "shapes/TViewShape.h"
-
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRep_Tool.hxx>
 #include <Standard_NoSuchObject.hxx>
@@ -16,6 +14,7 @@
 #include <queue>
 
 #include "bravix/ShapeHandleCurves.h"
+#include "shapes/TViewShape.h"
 
 namespace {
 
@@ -37,7 +36,7 @@ TopoDS_Shape placed(const TopoDS_Shape& shape, const gp_Trsf& trsf)
     return shape.Moved(TopLoc_Location(trsf));
 }
 
-}  // namespace
+} // namespace
 
 void TViewShape::setEdgeFaceMap(EdgeFaceMap& map)
 {

@@ -118,14 +118,14 @@ opencascade::handle<TViewShape> loadRecord(const Json::Value& json)
 
 opencascade::handle<TViewShape> axisCylinder(const gp_Dir& direction, Quantity_NameOfColor color)
 {
-    const TopoDS_Shape cylinder =
-        BRepPrimAPI_MakeCylinder(gp_Ax2(gp::Origin(), direction), kAxisRadius, kAxisLength).Shape();
+    const TopoDS_Shape cylinder
+        = BRepPrimAPI_MakeCylinder(gp_Ax2(gp::Origin(), direction), kAxisRadius, kAxisLength).Shape();
     opencascade::handle<TViewShape> axis = new TViewShape(cylinder, TUuid::createUuid());
     axis->SetColor(color);
     return axis;
 }
 
-}  // namespace
+} // namespace
 
 namespace TViewShapeUtils {
 
@@ -175,8 +175,8 @@ opencascade::handle<TViewShape> genDirModel()
     return marker;
 }
 
-opencascade::handle<TViewShape> geneTraceArrow(TopoDS_Shape arrow, gp_Pnt position, gp_Pnt euler, gp_Trsf trsf,
-                                               Quantity_Color color)
+opencascade::handle<TViewShape> geneTraceArrow(
+    TopoDS_Shape arrow, gp_Pnt position, gp_Pnt euler, gp_Trsf trsf, Quantity_Color color)
 {
     opencascade::handle<TViewShape> shape = new TViewShape(arrow, TUuid::createUuid());
     shape->SetColor(color);
@@ -194,4 +194,4 @@ opencascade::handle<TViewShape> geneTraceArrow(TopoDS_Shape arrow, gp_Pnt positi
     return shape;
 }
 
-}  // namespace TViewShapeUtils
+} // namespace TViewShapeUtils

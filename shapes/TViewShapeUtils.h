@@ -41,7 +41,7 @@ opencascade::handle<TViewShape> genDirModel();
 // modelled at the origin, ends at p - x and is then turned about p by
 // Rz(euler.Z), then Ry(euler.Y), then Rx(euler.X), where p = position moved
 // by trsf (the angles are not transformed).
-opencascade::handle<TViewShape> geneTraceArrow(TopoDS_Shape arrow, gp_Pnt position, gp_Pnt euler, gp_Trsf trsf,
-                                               Quantity_Color color);
+opencascade::handle<TViewShape> geneTraceArrow(
+    TopoDS_Shape arrow, gp_Pnt position, gp_Pnt euler, gp_Trsf trsf, Quantity_Color color);
 
-}  // namespace TViewShapeUtils
+} // namespace TViewShapeUtils

@@ -1,10 +1,10 @@
 #include "taskplan/Chromosome.h"
 
-#include "taskplan/SeamGeometry.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+
+#include "taskplan/SeamGeometry.h"
 
 namespace ordavan {
 
@@ -24,8 +24,8 @@ void InitChromosome(Chromosome& c, const SeamSet& seams, RandomSource& random)
     c.dirsR1.clear();
     c.seqR2.clear();
     c.dirsR2.clear();
-    c.timelineR1.assign(n, TimelineEntry{});
-    c.timelineR2.assign(n, TimelineEntry{});
+    c.timelineR1.assign(n, TimelineEntry {});
+    c.timelineR2.assign(n, TimelineEntry {});
     c.gantryPos.assign(n, 0.0f);
     c.makespan = c.finishR1 = c.finishR2 = c.fitness = 0.0;
 }
@@ -55,8 +55,8 @@ struct RobotTrack {
     const std::vector<int>& seq;
     const std::vector<bool>& dirs;
     std::vector<TimelineEntry>& timeline;
-    std::size_t done = 0;  // seams welded so far
-    float clock = 0.0f;    // finish of the last seam
+    std::size_t done = 0; // seams welded so far
+    float clock = 0.0f; // finish of the last seam
 
     bool hasNext() const { return done < seq.size(); }
     double lastFinish() const { return done == 0 ? 0.0 : timeline[done - 1][5]; }
@@ -68,12 +68,11 @@ struct RobotTrack {
     }
 };
 
-bool CanWeldTogether(std::ptrdiff_t a, std::ptrdiff_t b, const RobotTrack& t1, const RobotTrack& t2, YExtent A,
-                     YExtent B, float g)
+bool CanWeldTogether(
+    std::ptrdiff_t a, std::ptrdiff_t b, const RobotTrack& t1, const RobotTrack& t2, YExtent A, YExtent B, float g)
 {
-    const auto outside = [](std::ptrdiff_t i, std::size_t length) {
-        return i < 0 || static_cast<std::size_t>(i) >= length;
-    };
+    const auto outside
+        = [](std::ptrdiff_t i, std::size_t length) { return i < 0 || static_cast<std::size_t>(i) >= length; };
     if (outside(a, t1.seq.size()) || outside(b, t2.seq.size()))
         return true;
     return fitsBands(A, B, g, t1.robot, t2.robot);
@@ -84,17 +83,17 @@ float MoveTime(const RobotInfo& robot, const Point3d& from, const Point3d& to)
     return floatDistance(from, to) / robot.moveSpeed;
 }
 
-}  // namespace
+} // namespace
 
-void BuildTimelines(Chromosome& c, const SeamSet& seams, const RobotInfo& robot1, const RobotInfo& robot2,
-                    float gantrySpeed)
+void BuildTimelines(
+    Chromosome& c, const SeamSet& seams, const RobotInfo& robot1, const RobotInfo& robot2, float gantrySpeed)
 {
     const std::size_t n = static_cast<std::size_t>(c.n);
     c.timelineR1.resize(n);
     c.timelineR2.resize(n);
     c.gantryPos.resize(n);
-    RobotTrack track1{robot1, c.seqR1, c.dirsR1, c.timelineR1};
-    RobotTrack track2{robot2, c.seqR2, c.dirsR2, c.timelineR2};
+    RobotTrack track1 {robot1, c.seqR1, c.dirsR1, c.timelineR1};
+    RobotTrack track2 {robot2, c.seqR2, c.dirsR2, c.timelineR2};
     float previousGantry = 0.0f;
     for (std::size_t k = 0; k < n; ++k) {
         bool r1Steps = false;
@@ -105,7 +104,7 @@ void BuildTimelines(Chromosome& c, const SeamSet& seams, const RobotInfo& robot1
         RobotTrack& x = r1Steps ? track1 : track2;
         const RobotTrack& y = r1Steps ? track2 : track1;
         if (!x.hasNext())
-            break;  // the split gave fewer seams than genes
+            break; // the split gave fewer seams than genes
 
         // The stepping robot's next seam against the other robot's last one.
         const std::ptrdiff_t a = static_cast<std::ptrdiff_t>(track1.done) - (r1Steps ? 0 : 1);
@@ -142,8 +141,8 @@ void BuildTimelines(Chromosome& c, const SeamSet& seams, const RobotInfo& robot1
     }
 }
 
-void EvaluateChromosome(Chromosome& c, const SeamSet& seams, const RobotInfo& robot1, const RobotInfo& robot2,
-                        float gantrySpeed)
+void EvaluateChromosome(
+    Chromosome& c, const SeamSet& seams, const RobotInfo& robot1, const RobotInfo& robot2, float gantrySpeed)
 {
     BuildTimelines(c, seams, robot1, robot2, gantrySpeed);
     const auto finish = [](const std::vector<int>& seq, const std::vector<TimelineEntry>& timeline) {
@@ -155,4 +154,4 @@ void EvaluateChromosome(Chromosome& c, const SeamSet& seams, const RobotInfo& ro
     c.fitness = 1.0 / c.makespan;
 }
 
-}  // namespace ordavan
+} // namespace ordavan

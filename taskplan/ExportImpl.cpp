@@ -1,12 +1,12 @@
 #include "taskplan/ExportImpl.h"
 
+#include <iostream>
+#include <utility>
+
 #include "taskplan/GeneticPlanner.h"
 #include "taskplan/GreedyPlanner.h"
 #include "taskplan/PlannerChecks.h"
 #include "taskplan/SeamInput.h"
-
-#include <iostream>
-#include <utility>
 
 namespace ordavan {
 
@@ -15,9 +15,9 @@ namespace {
 constexpr float kWeldSpeed = 20.0f;
 constexpr float kMoveSpeed = 40.0f;
 
-}  // namespace
+} // namespace
 
-ExportImpl::ExportImpl() : out_(&std::cout) {}
+ExportImpl::ExportImpl() : out_(&std::cout) { }
 
 ExportImpl::~ExportImpl()
 {
@@ -40,8 +40,8 @@ void ExportImpl::Release()
     delete this;
 }
 
-void ExportImpl::SetRobots(float /*unusedA*/, float /*unusedB*/, float x1, float y1, float z1, float x2,
-                           float y2, float z2, float clearance1, float clearance2)
+void ExportImpl::SetRobots(float /*unusedA*/, float /*unusedB*/, float x1, float y1, float z1, float x2, float y2,
+    float z2, float clearance1, float clearance2)
 {
     *out_ << "Setting Robots velocity and positions......";
     RobotInfo robot;
@@ -80,7 +80,7 @@ void ExportImpl::ReadSeamsFromFile()
 }
 
 void ExportImpl::SetSeams(int n, std::vector<float> sx, std::vector<float> sy, std::vector<float> sz,
-                          std::vector<float> ex, std::vector<float> ey, std::vector<float> ez)
+    std::vector<float> ex, std::vector<float> ey, std::vector<float> ez)
 {
     SetSeamsFromLists(seams, n, sx, sy, sz, ex, ey, ez, *out_);
 }
@@ -122,7 +122,7 @@ std::vector<std::vector<int>> ExportImpl::GetReservedResult()
     return reservedResult;
 }
 
-}  // namespace ordavan
+} // namespace ordavan
 
 extern "C" {
 
@@ -136,5 +136,4 @@ void DestroyExportObj(IExport* obj)
     if (obj != nullptr)
         obj->Release();
 }
-
 }

@@ -5,13 +5,13 @@
 // that IExport does not hand out, to choose the output stream and to seed the
 // planner's generator.
 
-#include "taskplan/IExport.h"
-#include "taskplan/PlannerTypes.h"
-#include "taskplan/RandomSource.h"
-
 #include <cstdint>
 #include <ostream>
 #include <vector>
+
+#include "taskplan/IExport.h"
+#include "taskplan/PlannerTypes.h"
+#include "taskplan/RandomSource.h"
 
 namespace ordavan {
 
@@ -23,12 +23,12 @@ public:
     void PrintTestOK() override;
     void Release() override;
     void SetRobots(float unusedA, float unusedB, float x1, float y1, float z1, float x2, float y2, float z2,
-                   float clearance1, float clearance2) override;
+        float clearance1, float clearance2) override;
     void SetGantrySpeed(float speed) override;
     void RunGA() override;
     void ReadSeamsFromFile() override;
-    void SetSeams(int n, std::vector<float> sx, std::vector<float> sy, std::vector<float> sz,
-                  std::vector<float> ex, std::vector<float> ey, std::vector<float> ez) override;
+    void SetSeams(int n, std::vector<float> sx, std::vector<float> sy, std::vector<float> sz, std::vector<float> ex,
+        std::vector<float> ey, std::vector<float> ez) override;
     void RunGreedy() override;
     int TestSum(const int& a, const int& b) override;
     std::vector<std::vector<int>> GetAllocation() override;
@@ -67,4 +67,4 @@ private:
     std::ostream* out_;
 };
 
-}  // namespace ordavan
+} // namespace ordavan

@@ -1,12 +1,12 @@
 #include "taskplan/GeneticPlanner.h"
 
-#include "taskplan/PlannerChecks.h"
-#include "taskplan/SeamGeometry.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <stdexcept>
+
+#include "taskplan/PlannerChecks.h"
+#include "taskplan/SeamGeometry.h"
 
 namespace ordavan {
 
@@ -43,7 +43,7 @@ void copyGenes(const Chromosome& from, Chromosome& to)
     to.robots = from.robots;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<int> FindDuplicates(std::vector<int> values)
 {
@@ -54,7 +54,7 @@ std::vector<int> FindDuplicates(std::vector<int> values)
 }
 
 MergedOrders MergeOrders(const std::vector<int>& seqR1, const std::vector<int>& seqR2, const SeamSet& seams,
-                         const RobotInfo& robot1, const RobotInfo& robot2)
+    const RobotInfo& robot1, const RobotInfo& robot2)
 {
     MergedOrders merged;
     std::size_t i = 0;
@@ -286,13 +286,13 @@ void printList(std::ostream& out, const std::vector<int>& values)
         out << v << ',';
 }
 
-}  // namespace
+} // namespace
 
 std::optional<MergedOrders> RunGA(CellSetup cell, RandomSource& random, std::ostream& out)
 {
     out << "Start Seams allocation:" << '\n';
-    if (!checkRobots(cell.robot1, cell.robot2, out) || !checkGantrySpeed(cell.gantrySpeed, out) ||
-        !checkSeams(cell.seams, out))
+    if (!checkRobots(cell.robot1, cell.robot2, out) || !checkGantrySpeed(cell.gantrySpeed, out)
+        || !checkSeams(cell.seams, out))
         return std::nullopt;
 
     GeneticPlanner planner(cell, random, out);
@@ -310,4 +310,4 @@ std::optional<MergedOrders> RunGA(CellSetup cell, RandomSource& random, std::ost
     return merged;
 }
 
-}  // namespace ordavan
+} // namespace ordavan

@@ -4,13 +4,13 @@
 // roulette selection, one-point crossover and two mutations, recording the
 // best plan found after each of the three.
 
-#include "taskplan/Chromosome.h"
-#include "taskplan/PlannerTypes.h"
-#include "taskplan/RandomSource.h"
-
 #include <optional>
 #include <ostream>
 #include <vector>
+
+#include "taskplan/Chromosome.h"
+#include "taskplan/PlannerTypes.h"
+#include "taskplan/RandomSource.h"
 
 namespace ordavan {
 
@@ -18,7 +18,7 @@ struct GAParams {
     int populationSize = 100;
     float mutationRate = 0.1f;
     float crossoverRate = 0.6f;
-    double bestFitness = 0.0;  // best fitness found so far
+    double bestFitness = 0.0; // best fitness found so far
 };
 
 constexpr int kGARounds = 1000;
@@ -32,7 +32,7 @@ struct BestRecord {
     std::vector<bool> dirsR1;
     std::vector<int> seqR2;
     std::vector<bool> dirsR2;
-    int round = 0;  // round of the last replacement
+    int round = 0; // round of the last replacement
 };
 
 // The two robots' welding orders as steps of equal count; 0 = that robot waits.
@@ -57,7 +57,7 @@ std::vector<int> FindDuplicates(std::vector<int> values);
 // seams fit the bands around one gantry line, else the robot with the lower
 // position first (R1 on equal positions).
 MergedOrders MergeOrders(const std::vector<int>& seqR1, const std::vector<int>& seqR2, const SeamSet& seams,
-                         const RobotInfo& robot1, const RobotInfo& robot2);
+    const RobotInfo& robot1, const RobotInfo& robot2);
 
 class GeneticPlanner {
 public:
@@ -116,4 +116,4 @@ private:
 // without seams.
 std::optional<MergedOrders> RunGA(CellSetup cell, RandomSource& random, std::ostream& out);
 
-}  // namespace ordavan
+} // namespace ordavan

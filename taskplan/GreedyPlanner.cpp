@@ -1,11 +1,11 @@
 #include "taskplan/GreedyPlanner.h"
 
-#include "taskplan/SeamGeometry.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <utility>
+
+#include "taskplan/SeamGeometry.h"
 
 namespace ordavan {
 
@@ -47,7 +47,7 @@ void eraseValue(std::vector<int>& values, int value)
     values.erase(std::find(values.begin(), values.end(), value));
 }
 
-using WorkElement = std::array<int, 2>;  // {a, b} or a single {a, 0}
+using WorkElement = std::array<int, 2>; // {a, b} or a single {a, 0}
 
 GreedyCandidate score(const SeamSet& seams, const WorkElement& e, int index, const Point3d& reference)
 {
@@ -61,7 +61,7 @@ GreedyCandidate score(const SeamSet& seams, const WorkElement& e, int index, con
     return {index, dS, 1};
 }
 
-}  // namespace
+} // namespace
 
 SeamPairing PairSeams(const SeamSet& seams, const RobotInfo& robot1, const RobotInfo& robot2)
 {
@@ -73,8 +73,7 @@ SeamPairing PairSeams(const SeamSet& seams, const RobotInfo& robot1, const Robot
         keyed.clear();
         for (int k : remaining)
             keyed.emplace_back(std::trunc(std::fabs(lengthOf(seams, f) - lengthOf(seams, k))), k);
-        std::stable_sort(keyed.begin(), keyed.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         const auto partner = std::find_if(keyed.begin(), keyed.end(), [&](const auto& candidate) {
             return candidate.second != f && canPair(seams, f, candidate.second, robot1, robot2);
         });
@@ -106,8 +105,7 @@ GreedyPlan PlanGreedy(const SeamSet& seams, const RobotInfo& robot1, const Robot
         for (std::size_t i = 0; i < work.size(); ++i)
             candidates.push_back(score(seams, work[i], static_cast<int>(i), reference));
         // The first of the nearest: equal distances keep the work-list order.
-        const GreedyCandidate step = *std::min_element(
-            candidates.begin(), candidates.end(),
+        const GreedyCandidate step = *std::min_element(candidates.begin(), candidates.end(),
             [](const GreedyCandidate& a, const GreedyCandidate& b) { return a.distance < b.distance; });
         const WorkElement e = work[static_cast<std::size_t>(step.index)];
         const int dir = step.direction;
@@ -158,4 +156,4 @@ void PrintGreedyPlan(std::ostream& out, const GreedyPlan& plan)
     column(plan.directions, 1);
 }
 
-}  // namespace ordavan
+} // namespace ordavan

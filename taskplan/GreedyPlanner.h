@@ -4,29 +4,29 @@
 // same time, then repeatedly takes the pair or single seam nearest to a moving
 // reference point.
 
-#include "taskplan/PlannerTypes.h"
-
 #include <array>
 #include <ostream>
 #include <vector>
 
+#include "taskplan/PlannerTypes.h"
+
 namespace ordavan {
 
 struct SeamPairing {
-    std::vector<std::array<int, 2>> pairs;  // {f, k} in the order found
+    std::vector<std::array<int, 2>> pairs; // {f, k} in the order found
     std::vector<int> singles;
 };
 
 // One scored work element.
 struct GreedyCandidate {
-    int index = 0;         // position in the work list
+    int index = 0; // position in the work list
     float distance = 0.0f; // from the reference point
-    int direction = 1;     // 1 when the start side is at least as near as the end side
+    int direction = 1; // 1 when the start side is at least as near as the end side
 };
 
 struct GreedyPlan {
-    std::vector<std::vector<int>> allocation;  // {R1 seam id, R2 seam id}, 0 = idle
-    std::vector<std::vector<int>> directions;  // {R1, R2}: 1 start->end, 0 end->start, -1 idle
+    std::vector<std::vector<int>> allocation; // {R1 seam id, R2 seam id}, 0 = idle
+    std::vector<std::vector<int>> directions; // {R1, R2}: 1 start->end, 0 end->start, -1 idle
 };
 
 // Pairs each first remaining seam with the seam of the most similar length
@@ -39,4 +39,4 @@ GreedyPlan PlanGreedy(const SeamSet& seams, const RobotInfo& robot1, const Robot
 // "Allocation Result:" and "Directions:" with one tab-ended column per robot.
 void PrintGreedyPlan(std::ostream& out, const GreedyPlan& plan);
 
-}  // namespace ordavan
+} // namespace ordavan

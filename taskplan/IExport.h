@@ -19,8 +19,9 @@ public:
     // unusedA and unusedB are kept for the hosts that pass them; the robots'
     // speeds are fixed (weld 20, move 40). Both robots get the same home points
     // (x1, y1, z1) and (x2, y2, z2) and the same clearance band.
-    virtual void SetRobots(float unusedA, float unusedB, float x1, float y1, float z1, float x2, float y2,
-                           float z2, float clearance1, float clearance2) = 0;
+    virtual void SetRobots(float unusedA, float unusedB, float x1, float y1, float z1, float x2, float y2, float z2,
+        float clearance1, float clearance2)
+        = 0;
     virtual void SetGantrySpeed(float speed) = 0;
     // RunGA writes its plan to standard output only. RunGA and RunGreedy print
     // why they refuse to plan before SetRobots (and, for RunGA, SetGantrySpeed
@@ -40,7 +41,8 @@ public:
     // coordinate that is not finite are refused with a message and leave no
     // seams.
     virtual void SetSeams(int n, std::vector<float> sx, std::vector<float> sy, std::vector<float> sz,
-                          std::vector<float> ex, std::vector<float> ey, std::vector<float> ez) = 0;
+        std::vector<float> ex, std::vector<float> ey, std::vector<float> ez)
+        = 0;
     virtual void RunGreedy() = 0;
     virtual int TestSum(const int& a, const int& b) = 0;
     // One row {R1 seam id, R2 seam id} per step of the greedy plan; 0 = idle.

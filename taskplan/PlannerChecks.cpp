@@ -31,4 +31,4 @@ bool checkSeams(const SeamSet& seams, std::ostream& out)
     return false;
 }
 
-}  // namespace ordavan
+} // namespace ordavan

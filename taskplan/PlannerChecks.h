@@ -2,9 +2,9 @@
 
 // What a planner needs before it runs; each check prints why it refuses.
 
-#include "taskplan/PlannerTypes.h"
-
 #include <ostream>
+
+#include "taskplan/PlannerTypes.h"
 
 namespace ordavan {
 
@@ -16,4 +16,4 @@ bool checkGantrySpeed(float gantrySpeed, std::ostream& out);
 
 bool checkSeams(const SeamSet& seams, std::ostream& out);
 
-}  // namespace ordavan
+} // namespace ordavan

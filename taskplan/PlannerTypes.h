@@ -18,10 +18,10 @@ struct Point3d {
 // in y from the line.
 struct RobotInfo {
     int id = 0;
-    float weldSpeed = 0.0f;  // seam length per second while welding
-    float moveSpeed = 0.0f;  // distance per second of a free move
-    Point3d P;               // home point
-    Point3d Q;               // with P, spans the home y-range
+    float weldSpeed = 0.0f; // seam length per second while welding
+    float moveSpeed = 0.0f; // distance per second of a free move
+    Point3d P; // home point
+    Point3d Q; // with P, spans the home y-range
     float clearance1 = 0.0f;
     float clearance2 = 0.0f;
 };
@@ -33,7 +33,7 @@ struct SeamSet {
     std::vector<double> lengths;
     std::vector<Point3d> startPoints;
     std::vector<Point3d> endPoints;
-    std::vector<float> extraTimes;  // fixed time per seam before welding
+    std::vector<float> extraTimes; // fixed time per seam before welding
 };
 
-}  // namespace ordavan
+} // namespace ordavan

@@ -18,11 +18,11 @@ std::uint32_t clockSeed()
     return static_cast<std::uint32_t>(static_cast<std::uint64_t>(ticks) & 0xffffffffu);
 }
 
-}  // namespace
+} // namespace
 
-SeededRandom::SeededRandom() : engine_(clockSeed()) {}
+SeededRandom::SeededRandom() : engine_(clockSeed()) { }
 
-SeededRandom::SeededRandom(std::uint32_t seed) : engine_(seed) {}
+SeededRandom::SeededRandom(std::uint32_t seed) : engine_(seed) { }
 
 void SeededRandom::seed(std::uint32_t seed)
 {
@@ -34,4 +34,4 @@ float SeededRandom::RandomUniform()
     return static_cast<float>(engine_() % 1000u) / 1000.0f;
 }
 
-}  // namespace ordavan
+} // namespace ordavan

@@ -35,4 +35,4 @@ private:
     std::mt19937 engine_;
 };
 
-}  // namespace ordavan
+} // namespace ordavan

@@ -18,8 +18,7 @@ Matrix3 AxisAngleToMatrix(Vector3 axis, double angle)
     const double t = 1.0 - c;
     const auto [x, y, z] = axis;
     return {{{c + t * x * x, t * x * y - s * z, t * x * z + s * y},
-             {t * y * x + s * z, c + t * y * y, t * y * z - s * x},
-             {t * z * x - s * y, t * z * y + s * x, c + t * z * z}}};
+        {t * y * x + s * z, c + t * y * y, t * y * z - s * x}, {t * z * x - s * y, t * z * y + s * x, c + t * z * z}}};
 }
 
 namespace {
@@ -35,7 +34,7 @@ Vector3 axisOfLetter(char letter)
 
 Matrix3 multiply(const Matrix3& a, const Matrix3& b)
 {
-    Matrix3 product{};
+    Matrix3 product {};
     for (std::size_t i = 0; i < 3; ++i)
         for (std::size_t j = 0; j < 3; ++j)
             for (std::size_t k = 0; k < 3; ++k)
@@ -43,7 +42,7 @@ Matrix3 multiply(const Matrix3& a, const Matrix3& b)
     return product;
 }
 
-}  // namespace
+} // namespace
 
 Matrix3 EulerToMatrix(double a0, double a1, double a2, const std::string& order)
 {
@@ -55,7 +54,7 @@ Matrix3 EulerToMatrix(double a0, double a1, double a2, const std::string& order)
 
 Matrix4 MatrixToTransform(const Matrix3& rotation)
 {
-    Matrix4 transform{};
+    Matrix4 transform {};
     for (std::size_t i = 0; i < 3; ++i)
         for (std::size_t j = 0; j < 3; ++j)
             transform[i][j] = rotation[i][j];
@@ -63,4 +62,4 @@ Matrix4 MatrixToTransform(const Matrix3& rotation)
     return transform;
 }
 
-}  // namespace ordavan
+} // namespace ordavan

@@ -24,4 +24,4 @@ Matrix3 EulerToMatrix(double a0, double a1, double a2, const std::string& order)
 // R in the upper left, no translation, last row (0, 0, 0, 1).
 Matrix4 MatrixToTransform(const Matrix3& rotation);
 
-}  // namespace ordavan
+} // namespace ordavan

@@ -3,11 +3,11 @@
 // The geometry that the planners share: seam end points, y-extents (in
 // single precision), the two-robot band test and point distances.
 
-#include "taskplan/PlannerTypes.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+
+#include "taskplan/PlannerTypes.h"
 
 namespace ordavan {
 
@@ -67,8 +67,8 @@ inline float gantryLine(YExtent r1Side, YExtent r2Side)
 // robots can then weld at the same time.
 inline bool fitsBands(YExtent r1Side, YExtent r2Side, float g, const RobotInfo& r1, const RobotInfo& r2)
 {
-    return g - r1.clearance1 > r1Side.max && r1Side.min > g - r1.clearance2 && r2Side.min > g + r2.clearance1 &&
-           g + r2.clearance2 > r2Side.max;
+    return g - r1.clearance1 > r1Side.max && r1Side.min > g - r1.clearance2 && r2Side.min > g + r2.clearance1
+        && g + r2.clearance2 > r2Side.max;
 }
 
 // Distance rounded through single precision: the squares are summed in double,
@@ -82,4 +82,4 @@ inline float floatDistance(const Point3d& a, const Point3d& b)
     return static_cast<float>(std::sqrt(static_cast<double>(squared)));
 }
 
-}  // namespace ordavan
+} // namespace ordavan

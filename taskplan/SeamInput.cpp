@@ -1,7 +1,5 @@
 #include "taskplan/SeamInput.h"
 
-#include "taskplan/Rotation.h"
-
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -9,6 +7,8 @@
 #include <fstream>
 #include <string_view>
 #include <system_error>
+
+#include "taskplan/Rotation.h"
 
 namespace ordavan {
 
@@ -31,7 +31,7 @@ void printRow(std::ostream& out, const SeamRecord& record)
 // Replaces the set with the records, printing each row as it is stored.
 void storeSeams(SeamSet& seams, const std::vector<SeamRecord>& records, std::ostream& out)
 {
-    seams = SeamSet{};
+    seams = SeamSet {};
     for (const SeamRecord& record : records) {
         seams.ids.push_back(record.id);
         seams.startPoints.push_back(record.start);
@@ -100,7 +100,7 @@ bool parseRecord(std::string_view line, SeamRecord& record)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 std::string SeamFilePath()
 {
@@ -132,21 +132,21 @@ void RotateSeamPoints(SeamSet& seams)
 }
 
 bool SetSeamsFromLists(SeamSet& seams, int n, const std::vector<float>& sx, const std::vector<float>& sy,
-                       const std::vector<float>& sz, const std::vector<float>& ex, const std::vector<float>& ey,
-                       const std::vector<float>& ez, std::ostream& out)
+    const std::vector<float>& sz, const std::vector<float>& ex, const std::vector<float>& ey,
+    const std::vector<float>& ez, std::ostream& out)
 {
     out << "Setting Seams From Upper Level:" << '\n';
     const std::vector<float>* lists[6] = {&sx, &sy, &sz, &ex, &ey, &ez};
     for (const std::vector<float>* list : lists) {
         if (list->size() != sx.size()) {
             out << "Cannot set seams: the six coordinate lists differ in length.\n";
-            seams = SeamSet{};
+            seams = SeamSet {};
             return false;
         }
     }
     if (n < 0 || static_cast<std::size_t>(n) > sx.size()) {
         out << "Cannot set seams: " << n << " seams asked for, the coordinate lists hold " << sx.size() << ".\n";
-        seams = SeamSet{};
+        seams = SeamSet {};
         return false;
     }
     std::vector<SeamRecord> records(static_cast<std::size_t>(n));
@@ -154,7 +154,7 @@ bool SetSeamsFromLists(SeamSet& seams, int n, const std::vector<float>& sx, cons
         for (const std::vector<float>* list : lists) {
             if (!std::isfinite((*list)[i])) {
                 out << "Cannot set seams: seam " << i + 1 << " has a coordinate that is not a finite number.\n";
-                seams = SeamSet{};
+                seams = SeamSet {};
                 return false;
             }
         }
@@ -167,7 +167,7 @@ bool SetSeamsFromLists(SeamSet& seams, int n, const std::vector<float>& sx, cons
 bool ReadSeamFile(const std::string& path, SeamSet& seams, std::ostream& out)
 {
     out << "Settig Seams From File..." << '\n';
-    seams = SeamSet{};
+    seams = SeamSet {};
     std::ifstream file(path);
     if (!file) {
         out << "Cannot open file1. ";
@@ -201,4 +201,4 @@ bool ReadSeamFile(const std::string& path, SeamSet& seams, std::ostream& out)
     return true;
 }
 
-}  // namespace ordavan
+} // namespace ordavan

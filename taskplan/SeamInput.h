@@ -4,11 +4,11 @@
 // text file. Each fill replaces the set; a refused fill leaves it empty, so no
 // planner runs on a mix of two sources.
 
-#include "taskplan/PlannerTypes.h"
-
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "taskplan/PlannerTypes.h"
 
 namespace ordavan {
 
@@ -37,8 +37,8 @@ void RotateSeamPoints(SeamSet& seams);
 // Refused with a message when n is negative, the lists differ in length or
 // hold fewer than n values, or a coordinate is not finite.
 bool SetSeamsFromLists(SeamSet& seams, int n, const std::vector<float>& sx, const std::vector<float>& sy,
-                       const std::vector<float>& sz, const std::vector<float>& ex, const std::vector<float>& ey,
-                       const std::vector<float>& ez, std::ostream& out);
+    const std::vector<float>& sz, const std::vector<float>& ex, const std::vector<float>& ey,
+    const std::vector<float>& ez, std::ostream& out);
 
 // Seams from the text file at path, one record "id sx sy sz ex ey ez" a line,
 // ids 1, 2, 3, ... in order. The rows are printed as read, then the points are
@@ -46,4 +46,4 @@ bool SetSeamsFromLists(SeamSet& seams, int n, const std::vector<float>& sx, cons
 // malformed line or an id out of order is refused with a message.
 bool ReadSeamFile(const std::string& path, SeamSet& seams, std::ostream& out);
 
-}  // namespace ordavan
+} // namespace ordavan

@@ -1,8 +1,6 @@
 // Arm kinematics on one thread: forward, all-solution and nearest inverse,
 // and the three orientation searches, over a fixed set of reachable
 // targets. "solutions" is the mean number of solutions a call found.
-#include "kinematics/Artiko.h"
-
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -10,15 +8,17 @@
 #include <random>
 #include <vector>
 
+#include "kinematics/Artiko.h"
+
 namespace {
 
-const TRobotParams kParams{78.6013, 0.0464, 341.097, 448.518, 80.0627, 427.78, 98.0679, 0, 0};
-const TPoint9D kTool{10, 20, 350, 0, 0.4, 0, 0, 0, 0};
+const TRobotParams kParams {78.6013, 0.0464, 341.097, 448.518, 80.0627, 427.78, 98.0679, 0, 0};
+const TPoint9D kTool {10, 20, 350, 0, 0.4, 0, 0, 0, 0};
 
 struct Target {
     double joints[6];
     TPoint9D pose;
-    double pitchDir[3];  // the pose's own x axis: never parallel to its torch
+    double pitchDir[3]; // the pose's own x axis: never parallel to its torch
 };
 
 const std::vector<Target>& Targets()
@@ -32,9 +32,9 @@ const std::vector<Target>& Targets()
             std::copy(j, j + 6, t.joints);
             double pose[6];
             kinematics6_Forward_zelRobot(j, kTool, pose, &kParams);
-            t.pose = TPoint9D{pose[0], pose[1], pose[2], pose[3], pose[4], pose[5], 0, 0, 0};
+            t.pose = TPoint9D {pose[0], pose[1], pose[2], pose[3], pose[4], pose[5], 0, 0, 0};
             const double ry = pose[4], rz = pose[5];
-            t.pitchDir[0] = std::cos(ry) * std::cos(rz);  // first column of Rx * Ry * Rz
+            t.pitchDir[0] = std::cos(ry) * std::cos(rz); // first column of Rx * Ry * Rz
             const double rx = pose[3];
             t.pitchDir[1] = std::sin(rx) * std::sin(ry) * std::cos(rz) + std::sin(rz) * std::cos(rx);
             t.pitchDir[2] = std::sin(rz) * std::sin(rx) - std::cos(rx) * std::sin(ry) * std::cos(rz);
@@ -55,7 +55,8 @@ void RunSolver(benchmark::State& state, Call call)
     double solutions = 0;
     for (auto _ : state) {
         const Target& t = targets[i++ % targets.size()];
-        if (call(t, out.get()) == 0) solutions += out->count;
+        if (call(t, out.get()) == 0)
+            solutions += out->count;
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations());
@@ -111,7 +112,7 @@ void BM_InvariantPitchSearch(benchmark::State& state)
     });
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_Forward);
 BENCHMARK(BM_InverseAllSolutions);

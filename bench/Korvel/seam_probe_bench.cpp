@@ -10,7 +10,10 @@
 
 namespace {
 
-opencascade::handle<Geom_Curve> firstBossFoot() { return Solids::segment(gp_Pnt(10, 10, 0), gp_Pnt(30, 10, 0)); }
+opencascade::handle<Geom_Curve> firstBossFoot()
+{
+    return Solids::segment(gp_Pnt(10, 10, 0), gp_Pnt(30, 10, 0));
+}
 
 void setCounters(benchmark::State& state, const opencascade::handle<TViewShape>& view)
 {
@@ -21,7 +24,8 @@ void setCounters(benchmark::State& state, const opencascade::handle<TViewShape>&
 
 void BM_GetAllAdjacentFace(benchmark::State& state)
 {
-    const opencascade::handle<TViewShape> view = new TViewShape(Solids::plateWithBosses(static_cast<int>(state.range(0))));
+    const opencascade::handle<TViewShape> view
+        = new TViewShape(Solids::plateWithBosses(static_cast<int>(state.range(0))));
     const opencascade::handle<Geom_Curve> foot = firstBossFoot();
     for (auto _ : state) {
         std::vector<TopoDS_Shape> faces = view->GetAllAdjacentFace(foot, 0.1);
@@ -34,13 +38,14 @@ void BM_GetAllAdjacentFace(benchmark::State& state)
 // built by an earlier query (as pose generation reuses it along a seam).
 void BM_WeldVectorQuery(benchmark::State& state)
 {
-    const opencascade::handle<TViewShape> view = new TViewShape(Solids::plateWithBosses(static_cast<int>(state.range(0))));
+    const opencascade::handle<TViewShape> view
+        = new TViewShape(Solids::plateWithBosses(static_cast<int>(state.range(0))));
     const opencascade::handle<Geom_Curve> foot = firstBossFoot();
     const std::vector<TopoDS_Shape> faces = view->GetAllAdjacentFace(foot, 0.1);
     const double middle = 0.5 * (foot->FirstParameter() + foot->LastParameter());
     std::vector<int> faceIndices;
-    const std::vector<gp_Pnt> points =
-        TViewShape::GetCircleAndFaceSection(ShapeHandle::makeProbeCircle(foot, middle, 5.0), faces, faceIndices);
+    const std::vector<gp_Pnt> points
+        = TViewShape::GetCircleAndFaceSection(ShapeHandle::makeProbeCircle(foot, middle, 5.0), faces, faceIndices);
     const gp_Pnt centre = foot->Value(middle);
     int first = 0, second = 0;
     if (!view->GetWeldVectorFromSectionPoints(centre, points, first, second)) {
@@ -55,7 +60,7 @@ void BM_WeldVectorQuery(benchmark::State& state)
     setCounters(state, view);
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_GetAllAdjacentFace)->Arg(10)->Arg(30)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WeldVectorQuery)->Arg(10)->Arg(30)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);

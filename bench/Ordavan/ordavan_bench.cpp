@@ -1,9 +1,6 @@
 // The genetic planner's cost against the seam count: whole RunGA calls with
 // the output discarded, and single rounds with their heap allocations.
 
-#include "taskplan/ExportImpl.h"
-#include "taskplan/GeneticPlanner.h"
-
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -15,11 +12,14 @@
 #include <streambuf>
 #include <vector>
 
+#include "taskplan/ExportImpl.h"
+#include "taskplan/GeneticPlanner.h"
+
 namespace {
 
-std::atomic<long> allocations{0};
+std::atomic<long> allocations {0};
 
-}  // namespace
+} // namespace
 
 __attribute__((noinline)) void* operator new(std::size_t size)
 {
@@ -93,8 +93,8 @@ void BM_RunGA(benchmark::State& state)
     planner->SetSeams(static_cast<int>(state.range(0)), s.sx, s.sy, s.sz, s.ex, s.ey, s.ez);
     for (auto _ : state)
         planner->RunGA();
-    state.counters["evaluations/s"] =
-        benchmark::Counter(kEvaluationsPerRun, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["evaluations/s"]
+        = benchmark::Counter(kEvaluationsPerRun, benchmark::Counter::kIsIterationInvariantRate);
     DestroyExportObj(planner);
 }
 BENCHMARK(BM_RunGA)->Arg(10)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
@@ -112,11 +112,11 @@ void BM_Round(benchmark::State& state)
     planner->SetSeams(static_cast<int>(state.range(0)), s.sx, s.sy, s.sz, s.ex, s.ey, s.ez);
 
     ordavan::SeededRandom random(1u);
-    ordavan::GeneticPlanner ga({impl.getSeams(), impl.getRobot1(), impl.getRobot2(), impl.getGantrySpeed()}, random,
-                               discard);
+    ordavan::GeneticPlanner ga(
+        {impl.getSeams(), impl.getRobot1(), impl.getRobot2(), impl.getGantrySpeed()}, random, discard);
     ga.InitPopulation();
     int round = 0;
-    for (; round < 20; ++round)  // warm the scratch space and the best record
+    for (; round < 20; ++round) // warm the scratch space and the best record
         ga.RunRound(round);
     const long before = allocations.load();
     long rounds = 0;
@@ -130,4 +130,4 @@ void BM_Round(benchmark::State& state)
 }
 BENCHMARK(BM_Round)->Arg(10)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+} // namespace

@@ -1,14 +1,12 @@
 // Pose generation along seams: a straight seam, a curved seam and many
 // seams on one large part. Each iteration generates from scratch.
-#include "workpieces/paths/TWorkPath.h"
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <benchmark/benchmark.h>
 
 #include "fixtures/SeamParts.h"
 #include "fixtures/Solids.h"
-
-#include <benchmark/benchmark.h>
-
-#include <TopExp.hxx>
-#include <TopTools_IndexedMapOfShape.hxx>
+#include "workpieces/paths/TWorkPath.h"
 
 namespace {
 
@@ -64,10 +62,9 @@ void HundredSeamsOnLargePart(benchmark::State& state)
     }
     state.counters["faces"] = faces.Extent();
     // Seconds per seam (shown with an SI prefix: "m" is milliseconds).
-    state.counters["per_seam"] = benchmark::Counter(static_cast<double>(seams.size()),
-                                                    benchmark::Counter::kIsIterationInvariantRate |
-                                                        benchmark::Counter::kInvert);
+    state.counters["per_seam"] = benchmark::Counter(
+        static_cast<double>(seams.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(HundredSeamsOnLargePart)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-}  // namespace
+} // namespace

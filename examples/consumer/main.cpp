@@ -34,7 +34,7 @@ int main()
     const int sum = planner->TestSum(2, 3);
     DestroyExportObj(planner);
 
-    std::printf("weld poses: %zu, flange at (%.3f, %.3f, %.3f), planner sum %d\n", poses, flange[0], flange[1],
-                flange[2], sum);
+    std::printf(
+        "weld poses: %zu, flange at (%.3f, %.3f, %.3f), planner sum %d\n", poses, flange[0], flange[1], flange[2], sum);
     return poses > 0 && sum == 5 ? 0 : 1;
 }

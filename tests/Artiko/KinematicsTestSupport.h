@@ -5,13 +5,13 @@
 // written from its standard Denavit-Hartenberg table with its own matrix
 // type, so that the library's chain is checked against independent code.
 
-#include "kinematics/Artiko.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 #include <cstring>
+
+#include "kinematics/Artiko.h"
 
 namespace kt {
 
@@ -19,13 +19,13 @@ constexpr double kPi = 3.14159265358979323846;
 
 inline TRobotParams DefaultParams()
 {
-    return TRobotParams{78.6013, 0.0464, 341.097, 448.518, 80.0627, 427.78, 98.0679, 0, 0};
+    return TRobotParams {78.6013, 0.0464, 341.097, 448.518, 80.0627, 427.78, 98.0679, 0, 0};
 }
 
 inline TPoint9D Point9(double x, double y, double z, double rx = 0, double ry = 0, double rz = 0, double e1 = 0,
-                       double e2 = 0, double e3 = 0)
+    double e2 = 0, double e3 = 0)
 {
-    return TPoint9D{x, y, z, rx, ry, rz, e1, e2, e3};
+    return TPoint9D {x, y, z, rx, ry, rz, e1, e2, e3};
 }
 
 inline TPoint9D ZeroTool()
@@ -38,39 +38,40 @@ using Mat4 = std::array<double, 16>;
 
 inline Mat4 Identity4()
 {
-    return Mat4{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    return Mat4 {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 }
 
 inline Mat4 Mul(const Mat4& a, const Mat4& b)
 {
-    Mat4 r{};
+    Mat4 r {};
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
-            for (int k = 0; k < 4; ++k) r[4 * i + j] += a[4 * i + k] * b[4 * k + j];
+            for (int k = 0; k < 4; ++k)
+                r[4 * i + j] += a[4 * i + k] * b[4 * k + j];
     return r;
 }
 
 inline Mat4 RotX(double t)
 {
     const double c = std::cos(t), s = std::sin(t);
-    return Mat4{1, 0, 0, 0, 0, c, -s, 0, 0, s, c, 0, 0, 0, 0, 1};
+    return Mat4 {1, 0, 0, 0, 0, c, -s, 0, 0, s, c, 0, 0, 0, 0, 1};
 }
 
 inline Mat4 RotY(double t)
 {
     const double c = std::cos(t), s = std::sin(t);
-    return Mat4{c, 0, s, 0, 0, 1, 0, 0, -s, 0, c, 0, 0, 0, 0, 1};
+    return Mat4 {c, 0, s, 0, 0, 1, 0, 0, -s, 0, c, 0, 0, 0, 0, 1};
 }
 
 inline Mat4 RotZ(double t)
 {
     const double c = std::cos(t), s = std::sin(t);
-    return Mat4{c, -s, 0, 0, s, c, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    return Mat4 {c, -s, 0, 0, s, c, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 }
 
 inline Mat4 Trans(double x, double y, double z)
 {
-    return Mat4{1, 0, 0, x, 0, 1, 0, y, 0, 0, 1, z, 0, 0, 0, 1};
+    return Mat4 {1, 0, 0, x, 0, 1, 0, y, 0, 0, 1, z, 0, 0, 0, 1};
 }
 
 // R = Rx * Ry * Rz, t = (x, y, z).
@@ -101,7 +102,7 @@ inline Mat4 DhForward(const TRobotParams& p, const double j[6], const TPoint9D& 
     m = Mul(m, DhLink(0, kPi / 2, p.p5, j[3]));
     m = Mul(m, DhLink(0, -kPi / 2, 0, j[4]));
     m = Mul(m, DhLink(0, 0, p.p6 + p.p7, j[5] + p.p8 * j[4]));
-    const Mat4 flange{0, 0, 1, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1};
+    const Mat4 flange {0, 0, 1, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1};
     return Mul(Mul(m, flange), PoseMat(tool));
 }
 
@@ -109,7 +110,8 @@ inline Mat4 DhForward(const TRobotParams& p, const double j[6], const TPoint9D& 
 inline double MaxDiff(const Mat4& a, const Mat4& b)
 {
     double d = 0;
-    for (int i = 0; i < 12; ++i) d = std::max(d, std::fabs(a[i] - b[i]));
+    for (int i = 0; i < 12; ++i)
+        d = std::max(d, std::fabs(a[i] - b[i]));
     return d;
 }
 
@@ -123,7 +125,8 @@ inline double WrapDiff(double a, double b)
 inline bool SameJoints(const double* a, const double* b, double tol)
 {
     for (int k = 0; k < 6; ++k)
-        if (WrapDiff(a[k], b[k]) > tol) return false;
+        if (WrapDiff(a[k], b[k]) > tol)
+            return false;
     return true;
 }
 
@@ -136,16 +139,16 @@ inline void ExpectArrayNear(const double* actual, std::initializer_list<double> 
     }
 }
 
-#define EXPECT_THROWS_TEXT(statement, text)                                          \
-    do {                                                                             \
-        bool thrown_ = false;                                                        \
-        try {                                                                        \
-            statement;                                                               \
-        } catch (const char* e_) {                                                   \
-            thrown_ = true;                                                          \
-            EXPECT_STREQ(e_, text);                                                  \
-        }                                                                            \
-        EXPECT_TRUE(thrown_) << "expected the text \"" << text << "\" to be thrown"; \
+#define EXPECT_THROWS_TEXT(statement, text)                                                                            \
+    do {                                                                                                               \
+        bool thrown_ = false;                                                                                          \
+        try {                                                                                                          \
+            statement;                                                                                                 \
+        } catch (const char* e_) {                                                                                     \
+            thrown_ = true;                                                                                            \
+            EXPECT_STREQ(e_, text);                                                                                    \
+        }                                                                                                              \
+        EXPECT_TRUE(thrown_) << "expected the text \"" << text << "\" to be thrown";                                   \
     } while (0)
 
 // The GBK text of an inverse whose joint 1 has no solution.
@@ -155,6 +158,6 @@ inline const char* NoJoint1SolutionText()
            "\xb6\xcb\xc6\xab\xd2\xc6\xc1\xbf\xca\xc7\xb7\xf1\xd5\xfd\xc8\xb7\xa3\xa1";
 }
 
-}  // namespace kt
+} // namespace kt
 
 #endif

@@ -1,15 +1,13 @@
-#include "kinematics/Artiko.h"
-
-#include "kinematics/NearestSolution.h"
-#include "kinematics/PoseMath.h"
-#include "kinematics/TMoxenRobotModel.h"
-
-#include "Artiko/KinematicsTestSupport.h"
-
 #include <dlfcn.h>
 
 #include <chrono>
 #include <cstring>
+
+#include "Artiko/KinematicsTestSupport.h"
+#include "kinematics/Artiko.h"
+#include "kinematics/NearestSolution.h"
+#include "kinematics/PoseMath.h"
+#include "kinematics/TMoxenRobotModel.h"
 
 namespace {
 
@@ -32,7 +30,8 @@ struct MarkedResult {
     {
         const auto* bytes = reinterpret_cast<const unsigned char*>(&result);
         for (size_t i = 0; i < sizeof result; ++i)
-            if (bytes[i] != 0xAB) return false;
+            if (bytes[i] != 0xAB)
+                return false;
         return true;
     }
     TAllMcsResult result;
@@ -48,7 +47,7 @@ TEST(ArmExports, ForwardOfTheDefaultArm)
     EXPECT_EQ(kinematics6_Forward_zelRobot_wireLength(zero, kt::ZeroTool(), pose, &kParams, 15), 1);
     kt::ExpectArrayNear(pose, {604.4492, 0.0464, 884.6777, 0, 0, 0}, 1e-9);
 
-    const TPoint9D tool = kt::Point9(10, 20, 100, 0.1, 0.2, 0.3, 7, 8, 9);  // e1..e3 of a tool are ignored
+    const TPoint9D tool = kt::Point9(10, 20, 100, 0.1, 0.2, 0.3, 7, 8, 9); // e1..e3 of a tool are ignored
     kinematics6_Forward_zelRobot(kMix, tool, pose, &kParams);
     kt::ExpectArrayNear(pose, {724.470257, 23.799405, 929.499763, 1.160957, 0.620305, 0.081838}, 1e-6);
     EXPECT_LT(kt::MaxDiff(kt::PoseMat(pose), kt::DhForward(kParams, kMix, tool)), 1e-9);
@@ -68,13 +67,15 @@ TEST(ArmExports, CallsLeaveTheirToolInTheModel)
     const TPoint9D tool = kt::Point9(10, 20, 100, 0.1, 0.2, 0.3);
     double first[6], again[6];
     kinematics6_Forward_zelRobot(kMix, tool, first, &kParams);
-    const TMatrix3x4 expected = G_RobotModel.ToolMatrix(TPoint6D{{10, 20, 100, 0.1, 0.2, 0.3}});
-    for (int i = 0; i < 12; ++i) EXPECT_EQ(G_RobotModel.Tool().v[i], expected.v[i]);
+    const TMatrix3x4 expected = G_RobotModel.ToolMatrix(TPoint6D {{10, 20, 100, 0.1, 0.2, 0.3}});
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(G_RobotModel.Tool().v[i], expected.v[i]);
     EXPECT_EQ(G_RobotModel.Params().p5, kParams.p5);
 
     G_RobotModel.SetTool(TMatrix3x4());
     kinematics6_Forward_zelRobot(kMix, tool, again, &kParams);
-    for (int k = 0; k < 6; ++k) EXPECT_EQ(again[k], first[k]);
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(again[k], first[k]);
 }
 
 TEST(ArmExports, AllSolutionsInTheHostsLayout)
@@ -86,11 +87,12 @@ TEST(ArmExports, AllSolutionsInTheHostsLayout)
     uint32_t count;
     std::memcpy(&count, bytes, 4);
     EXPECT_EQ(count, 8u);
-    for (int i = 4; i < 8; ++i) EXPECT_EQ(bytes[i], 0xAB) << "byte " << i << " is padding";
+    for (int i = 4; i < 8; ++i)
+        EXPECT_EQ(bytes[i], 0xAB) << "byte " << i << " is padding";
     double fifth[6];
     std::memcpy(fifth, bytes + 8 + 4 * 48, 48);
     kt::ExpectArrayNear(fifth, {0, 0, 0, -kPi, 0, -kPi}, 1e-9);
-    EXPECT_EQ(bytes[8 + 8 * 48], 0xAB);  // nothing past the last solution
+    EXPECT_EQ(bytes[8 + 8 * 48], 0xAB); // nothing past the last solution
 }
 
 TEST(ArmExports, UnreachableTargetsLeaveTheOutputs)
@@ -109,12 +111,12 @@ TEST(ArmExports, NoJointOneSolutionThrowsTheGbkText)
 {
     const TPoint9D onAxis = kt::Point9(98.0679, 0, 1000);
     MarkedResult out;
-    EXPECT_THROWS_TEXT(kinematics6_Inverse_AllMcs_zelRobot(onAxis, kt::ZeroTool(), &out.result, &kParams),
-                       kt::NoJoint1SolutionText());
+    EXPECT_THROWS_TEXT(
+        kinematics6_Inverse_AllMcs_zelRobot(onAxis, kt::ZeroTool(), &out.result, &kParams), kt::NoJoint1SolutionText());
     EXPECT_TRUE(out.Untouched());
     double joints[6] = {1, 2, 3, 4, 5, 6};
-    EXPECT_THROWS_TEXT(kinematics6_Inverse_zelRobot(onAxis, kt::ZeroTool(), kMix, joints, &kParams),
-                       kt::NoJoint1SolutionText());
+    EXPECT_THROWS_TEXT(
+        kinematics6_Inverse_zelRobot(onAxis, kt::ZeroTool(), kMix, joints, &kParams), kt::NoJoint1SolutionText());
     kt::ExpectArrayNear(joints, {1, 2, 3, 4, 5, 6}, 0);
     EXPECT_EQ(std::strlen(kt::NoJoint1SolutionText()), 38u);
 }
@@ -132,14 +134,14 @@ TEST(ArmExports, MissingParametersThrowInsteadOfCrashing)
     const double joints9[9] = {0, 0, 0, 0, 0, 0, 1, 2, 3};
     double joints[6] = {1, 2, 3, 4, 5, 6};
     MarkedResult out;
-    EXPECT_THROWS_TEXT(kinematics6_Inverse_zelRobot(target, kt::ZeroTool(), kMix, joints, nullptr),
-                       "robot parameters missing");
-    EXPECT_THROWS_TEXT(kinematics6_Inverse_AllMcs_zelRobot(target, kt::ZeroTool(), &out.result, nullptr),
-                       "robot parameters missing");
+    EXPECT_THROWS_TEXT(
+        kinematics6_Inverse_zelRobot(target, kt::ZeroTool(), kMix, joints, nullptr), "robot parameters missing");
+    EXPECT_THROWS_TEXT(
+        kinematics6_Inverse_AllMcs_zelRobot(target, kt::ZeroTool(), &out.result, nullptr), "robot parameters missing");
     EXPECT_THROWS_TEXT(kinematics6_SafePoint_AllMcs_zelRobot(target, kt::ZeroTool(), &out.result, nullptr),
-                       "robot parameters missing");
-    EXPECT_THROWS_TEXT(kinematics9_Forward_zelRobot(joints9, kt::ZeroTool(), pose, nullptr, base),
-                       "robot parameters missing");
+        "robot parameters missing");
+    EXPECT_THROWS_TEXT(
+        kinematics9_Forward_zelRobot(joints9, kt::ZeroTool(), pose, nullptr, base), "robot parameters missing");
     EXPECT_THROWS_TEXT(getActualMcs(joints, kMix, nullptr), "robot parameters missing");
     kt::ExpectArrayNear(pose, {1, 2, 3, 4, 5, 6}, 0);
     kt::ExpectArrayNear(joints, {1, 2, 3, 4, 5, 6}, 0);
@@ -154,7 +156,8 @@ TEST(ArmExports, NearestSolution)
     double out[6];
     for (uint32_t i = 0; i < all.count; ++i) {
         ASSERT_EQ(kinematics6_Inverse_zelRobot(target, kt::ZeroTool(), all.solutions[i], out, &kParams), 0);
-        for (int k = 0; k < 6; ++k) EXPECT_EQ(out[k], all.solutions[i][k]) << i;
+        for (int k = 0; k < 6; ++k)
+            EXPECT_EQ(out[k], all.solutions[i][k]) << i;
     }
     kt::ExpectArrayNear(all.solutions[4], {0.1, 0.2, -0.3, -2.741593, -0.5, -2.541593}, 1e-6);
 
@@ -172,15 +175,15 @@ TEST(ArmExports, NearestSolution)
 TEST(ArmExports, NearestSolutionTieGoesToTheEarlier)
 {
     TSolutionList list(8);
-    list.PushBack(TPoint6D{{0, 0, 0, 0, 0, 3}});
-    list.PushBack(TPoint6D{{0, 0, 0, 0, 0, 0.5}});
-    list.PushBack(TPoint6D{{0, 0, 0, 0, 0, -0.5}});
-    list.PushBack(TPoint6D{{0, 0, 0, 0, 0, 2 * kPi + 1}});
-    EXPECT_EQ(NearestSolutionIndex(list, TPoint6D{{0, 0, 0, 0, 0, 0}}), 1u);  // 0.5 and -0.5 tie
-    EXPECT_EQ(NearestSolutionIndex(list, TPoint6D{{0, 0, 0, 0, 0, -0.5}}), 2u);
+    list.PushBack(TPoint6D {{0, 0, 0, 0, 0, 3}});
+    list.PushBack(TPoint6D {{0, 0, 0, 0, 0, 0.5}});
+    list.PushBack(TPoint6D {{0, 0, 0, 0, 0, -0.5}});
+    list.PushBack(TPoint6D {{0, 0, 0, 0, 0, 2 * kPi + 1}});
+    EXPECT_EQ(NearestSolutionIndex(list, TPoint6D {{0, 0, 0, 0, 0, 0}}), 1u); // 0.5 and -0.5 tie
+    EXPECT_EQ(NearestSolutionIndex(list, TPoint6D {{0, 0, 0, 0, 0, -0.5}}), 2u);
     // Distances are taken modulo whole turns.
-    EXPECT_EQ(NearestSolutionIndex(list, TPoint6D{{0, 0, 0, 0, 0, 1}}), 3u);
-    kt::ExpectArrayNear(TurnedTowards(list.GetAt(3), TPoint6D{{0, 0, 0, 0, 0, 0}}).v, {0, 0, 0, 0, 0, 1}, 1e-12);
+    EXPECT_EQ(NearestSolutionIndex(list, TPoint6D {{0, 0, 0, 0, 0, 1}}), 3u);
+    kt::ExpectArrayNear(TurnedTowards(list.GetAt(3), TPoint6D {{0, 0, 0, 0, 0, 0}}).v, {0, 0, 0, 0, 0, 1}, 1e-12);
 }
 
 TEST(ArmExports, ArmOnThreeLinearAxes)
@@ -211,7 +214,7 @@ TEST(ArmExports, WireLengthTwins)
 {
     const TPoint9D tool = kt::Point9(10, 20, 100, 0.1, 0.2, 0.3);
     const double wire = 12.5;
-    const TPoint6D moved = OffsetAlongToolZ(TPoint6D{{10, 20, 100, 0.1, 0.2, 0.3}}, wire);
+    const TPoint6D moved = OffsetAlongToolZ(TPoint6D {{10, 20, 100, 0.1, 0.2, 0.3}}, wire);
     const TPoint9D wiredTool = kt::Point9(moved.v[0], moved.v[1], moved.v[2], moved.v[3], moved.v[4], moved.v[5]);
     const double base[6] = {1000, 500, 200, 0.1, -0.2, kPi / 2};
     const double joints9[9] = {0.1, 0.2, -0.3, 0.4, 0.5, 0.6, 100, 200, 300};
@@ -219,10 +222,12 @@ TEST(ArmExports, WireLengthTwins)
     double pose[6], expected[6];
     kinematics6_Forward_zelRobot_wireLength(kMix, tool, pose, &kParams, wire);
     kinematics6_Forward_zelRobot(kMix, wiredTool, expected, &kParams);
-    for (int k = 0; k < 6; ++k) EXPECT_EQ(pose[k], expected[k]);
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(pose[k], expected[k]);
     kinematics9_Forward_zelRobot_wireLength(joints9, tool, pose, &kParams, base, wire);
     kinematics9_Forward_zelRobot(joints9, wiredTool, expected, &kParams, base);
-    for (int k = 0; k < 6; ++k) EXPECT_EQ(pose[k], expected[k]);
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(pose[k], expected[k]);
 
     // Inverses of the twins' own forward poses give back the joints.
     double out[6];
@@ -271,21 +276,21 @@ TEST(ArmExports, LinkChecks)
 // A host finds every export by its plain C name.
 TEST(ArmExports, ExportsHaveCNames)
 {
-    const char* names[] = {
-        "kinematics6_Forward_zelRobot", "kinematics6_Inverse_zelRobot", "kinematics6_Inverse_AllMcs_zelRobot",
-        "kinematics6_SafePoint_AllMcs_zelRobot", "kinematics6_ConeSearch_zelRobot",
-        "kinematics6_InvariantPitchAngleSearch", "kinematics9_Forward_zelRobot", "kinematics9_Inverse_zelRobot",
-        "kinematics9_Inverse_AllMcs_zelRobot", "kinematics9_SafePoint_AllMcs_zelRobot",
+    const char* names[] = {"kinematics6_Forward_zelRobot", "kinematics6_Inverse_zelRobot",
+        "kinematics6_Inverse_AllMcs_zelRobot", "kinematics6_SafePoint_AllMcs_zelRobot",
+        "kinematics6_ConeSearch_zelRobot", "kinematics6_InvariantPitchAngleSearch", "kinematics9_Forward_zelRobot",
+        "kinematics9_Inverse_zelRobot", "kinematics9_Inverse_AllMcs_zelRobot", "kinematics9_SafePoint_AllMcs_zelRobot",
         "kinematics6_Forward_zelRobot_wireLength", "kinematics6_Inverse_zelRobot_wireLength",
         "kinematics6_Inverse_AllMcs_zelRobot_wireLength", "kinematics6_SafePoint_AllMcs_zelRobot_wireLength",
         "kinematics6_ConeSearch_zelRobot_wireLength", "kinematics9_Forward_zelRobot_wireLength",
         "kinematics9_Inverse_zelRobot_wireLength", "kinematics9_Inverse_AllMcs_zelRobot_wireLength",
         "kinematics9_SafePoint_AllMcs_zelRobot_wireLength", "getActualMcs", "returnTrue", "testInArr", "testArtiko",
         "Positioner_Forward", "Positioner_Inverse", "Positioner_Inverse_YZ", "Positioner_Inverse_ZY",
-        "EndTCP_To_FlangeTCP", "FlangeTCP_To_EndTCP", "CalcMatByXZ", "CalcEuleAngByNormVec",
-        "AdjustPushAndSelfRotate", "GetCornerEul"};
+        "EndTCP_To_FlangeTCP", "FlangeTCP_To_EndTCP", "CalcMatByXZ", "CalcEuleAngByNormVec", "AdjustPushAndSelfRotate",
+        "GetCornerEul"};
     EXPECT_EQ(sizeof names / sizeof names[0], 33u);
-    for (const char* name : names) EXPECT_NE(dlsym(RTLD_DEFAULT, name), nullptr) << name;
+    for (const char* name : names)
+        EXPECT_NE(dlsym(RTLD_DEFAULT, name), nullptr) << name;
 }
 
-}  // namespace
+} // namespace

@@ -1,16 +1,15 @@
-#include "kinematics/PoseMath.h"
-#include "kinematics/TMoxenRobotModel.h"
-
-#include "Artiko/KinematicsTestSupport.h"
-
 #include <random>
 #include <vector>
+
+#include "Artiko/KinematicsTestSupport.h"
+#include "kinematics/PoseMath.h"
+#include "kinematics/TMoxenRobotModel.h"
 
 namespace {
 
 using kt::kPi;
 
-void UseArm(const TRobotParams& params, const TPoint6D& tool = TPoint6D{{0, 0, 0, 0, 0, 0}})
+void UseArm(const TRobotParams& params, const TPoint6D& tool = TPoint6D {{0, 0, 0, 0, 0, 0}})
 {
     G_RobotModel.SetParams(params);
     G_RobotModel.SetTool(G_RobotModel.ToolMatrix(tool));
@@ -20,7 +19,8 @@ std::vector<TPoint6D> Solutions(const TPoint6D& pose)
 {
     const auto list = G_RobotModel.Inverse(pose);
     std::vector<TPoint6D> out;
-    for (uint32_t i = 0; i < list->Count(); ++i) out.push_back(list->GetAt(i));
+    for (uint32_t i = 0; i < list->Count(); ++i)
+        out.push_back(list->GetAt(i));
     return out;
 }
 
@@ -29,7 +29,8 @@ double PoseGap(const TPoint6D& a, const TPoint6D& b)
 {
     const TMatrix3x4 ma = PoseToMatrix(a), mb = PoseToMatrix(b);
     double gap = 0;
-    for (int i = 0; i < 12; ++i) gap = std::max(gap, std::fabs(ma.v[i] - mb.v[i]));
+    for (int i = 0; i < 12; ++i)
+        gap = std::max(gap, std::fabs(ma.v[i] - mb.v[i]));
     return gap;
 }
 
@@ -53,11 +54,12 @@ TEST_F(ArmModel, ForwardOfTheDefaultArm)
         {{{0, 0, 0.5, 0, 0, 0}}, {578.460350, 0.0464, 607.771717, 0, 0.5, 0}},
         {{{0.1, 0.2, -0.3, 0.4, 0.5, 0.6}}, {670.107775, 85.682597, 868.547396, 1.005193, 0.441610, -0.148897}},
     };
-    for (const auto& c : cases) kt::ExpectArrayNear(G_RobotModel.Forward(c.joints).v, c.pose, 1e-6);
+    for (const auto& c : cases)
+        kt::ExpectArrayNear(G_RobotModel.Forward(c.joints).v, c.pose, 1e-6);
 
-    UseArm(kt::DefaultParams(), TPoint6D{{10, 20, 100, 0.1, 0.2, 0.3}});
-    kt::ExpectArrayNear(G_RobotModel.Forward(TPoint6D{{0.1, 0.2, -0.3, 0.4, 0.5, 0.6}}).v,
-                        {724.470257, 23.799405, 929.499763, 1.160957, 0.620305, 0.081838}, 1e-6);
+    UseArm(kt::DefaultParams(), TPoint6D {{10, 20, 100, 0.1, 0.2, 0.3}});
+    kt::ExpectArrayNear(G_RobotModel.Forward(TPoint6D {{0.1, 0.2, -0.3, 0.4, 0.5, 0.6}}).v,
+        {724.470257, 23.799405, 929.499763, 1.160957, 0.620305, 0.081838}, 1e-6);
 }
 
 TEST_F(ArmModel, ForwardAgreesWithAStandardDhChain)
@@ -65,11 +67,11 @@ TEST_F(ArmModel, ForwardAgreesWithAStandardDhChain)
     std::mt19937 rng(11);
     std::uniform_real_distribution<double> u(-1, 1);
     for (int i = 0; i < 500; ++i) {
-        const TRobotParams p{100 + 80 * u(rng), 20 * u(rng), 400 + 100 * u(rng), 500 + 200 * u(rng), 100 * u(rng),
-                             500 + 200 * u(rng), 100 + 50 * u(rng), 20 * u(rng), 0.5 * u(rng)};
+        const TRobotParams p {100 + 80 * u(rng), 20 * u(rng), 400 + 100 * u(rng), 500 + 200 * u(rng), 100 * u(rng),
+            500 + 200 * u(rng), 100 + 50 * u(rng), 20 * u(rng), 0.5 * u(rng)};
         const TPoint9D tool = kt::Point9(100 * u(rng), 100 * u(rng), 200 * u(rng), 3 * u(rng), 3 * u(rng), 3 * u(rng));
         const double j[6] = {3 * u(rng), 3 * u(rng), 3 * u(rng), 3 * u(rng), 3 * u(rng), 3 * u(rng)};
-        UseArm(p, TPoint6D{{tool.x, tool.y, tool.z, tool.rx, tool.ry, tool.rz}});
+        UseArm(p, TPoint6D {{tool.x, tool.y, tool.z, tool.rx, tool.ry, tool.rz}});
         const TPoint6D pose = G_RobotModel.Forward(TPoint6D::FromArray(j));
         ASSERT_LT(kt::MaxDiff(kt::PoseMat(pose.v), kt::DhForward(p, j, tool)), 1e-9) << i;
     }
@@ -77,7 +79,7 @@ TEST_F(ArmModel, ForwardAgreesWithAStandardDhChain)
 
 TEST_F(ArmModel, InverseOfTheZeroPose)
 {
-    const auto s = Solutions(G_RobotModel.Forward(TPoint6D{{0, 0, 0, 0, 0, 0}}));
+    const auto s = Solutions(G_RobotModel.Forward(TPoint6D {{0, 0, 0, 0, 0, 0}}));
     const double expected[8][6] = {
         {0, 0, 0, 0, 0, 0},
         {0, 1.360771, -2.771556, 0, 1.410785, 0},
@@ -90,14 +92,16 @@ TEST_F(ArmModel, InverseOfTheZeroPose)
     };
     ASSERT_EQ(s.size(), 8u);
     // The wrist is singular at zero: joint 4 is exactly 0, joint 6 carries the turn.
-    for (int k = 0; k < 6; ++k) EXPECT_EQ(s[0].v[k], 0.0) << k;
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(s[0].v[k], 0.0) << k;
     for (int i = 0; i < 8; ++i)
-        for (int k = 0; k < 6; ++k) EXPECT_NEAR(s[i].v[k], expected[i][k], 2e-6) << i << " " << k;
+        for (int k = 0; k < 6; ++k)
+            EXPECT_NEAR(s[i].v[k], expected[i][k], 2e-6) << i << " " << k;
 }
 
 TEST_F(ArmModel, InverseOfAGeneralPoseInItsOrder)
 {
-    const TPoint6D j{{0.1, 0.2, -0.3, 0.4, 0.5, 0.6}};
+    const TPoint6D j {{0.1, 0.2, -0.3, 0.4, 0.5, 0.6}};
     const auto s = Solutions(G_RobotModel.Forward(j));
     ASSERT_EQ(s.size(), 8u);
     kt::ExpectArrayNear(s[0].v, {0.1, 0.2, -0.3, 0.4, 0.5, 0.6}, 1e-9);
@@ -105,12 +109,13 @@ TEST_F(ArmModel, InverseOfAGeneralPoseInItsOrder)
     kt::ExpectArrayNear(s[2].v, {-3.041434, -1.043227, -1.030762, -2.952208, 1.436200, 0.929632}, 1e-6);
     kt::ExpectArrayNear(s[3].v, {-3.041434, -0.693615, -1.740794, -2.928793, 1.082867, 0.854399}, 1e-6);
     kt::ExpectArrayNear(s[4].v, {0.1, 0.2, -0.3, -2.741593, -0.5, -2.541593}, 1e-6);
-    for (const auto& sol : s) EXPECT_LT(PoseGap(G_RobotModel.Forward(sol), G_RobotModel.Forward(j)), 1e-9);
+    for (const auto& sol : s)
+        EXPECT_LT(PoseGap(G_RobotModel.Forward(sol), G_RobotModel.Forward(j)), 1e-9);
 }
 
 TEST_F(ArmModel, BackSolutionsOutOfReachLeaveFour)
 {
-    const TPoint6D pose = G_RobotModel.Forward(TPoint6D{{0, 1.2, -0.3, 0, 0.5, 0}});
+    const TPoint6D pose = G_RobotModel.Forward(TPoint6D {{0, 1.2, -0.3, 0, 0.5, 0}});
     kt::ExpectArrayNear(pose.v, {841.933507, 0.0464, 121.656177, 0, 1.4, 0}, 1e-6);
     const auto s = Solutions(pose);
     ASSERT_EQ(s.size(), 4u);
@@ -121,12 +126,12 @@ TEST_F(ArmModel, BackSolutionsOutOfReachLeaveFour)
 
 TEST_F(ArmModel, UnreachableAndDegenerateTargets)
 {
-    EXPECT_EQ(Solutions(TPoint6D{{2000, 0, 0, 0, 0, 0}}).size(), 0u);
+    EXPECT_EQ(Solutions(TPoint6D {{2000, 0, 0, 0, 0, 0}}).size(), 0u);
     // Wrist centre on the axis of joint 1 (closer than p1).
-    EXPECT_THROWS_TEXT(G_RobotModel.Inverse(TPoint6D{{98.0679, 0, 1000, 0, 0, 0}}), kt::NoJoint1SolutionText());
-    EXPECT_EQ(Solutions(TPoint6D{{98.0679, 0.05, 1000, 0, 0, 0}}).size(), 8u);
+    EXPECT_THROWS_TEXT(G_RobotModel.Inverse(TPoint6D {{98.0679, 0, 1000, 0, 0, 0}}), kt::NoJoint1SolutionText());
+    EXPECT_EQ(Solutions(TPoint6D {{98.0679, 0.05, 1000, 0, 0, 0}}).size(), 8u);
     // Not-a-number targets find nothing rather than eight NaN solutions.
-    EXPECT_EQ(Solutions(TPoint6D{{NAN, 0, 500, 0, 0, 0}}).size(), 0u);
+    EXPECT_EQ(Solutions(TPoint6D {{NAN, 0, 500, 0, 0, 0}}).size(), 0u);
 }
 
 TEST_F(ArmModel, CouplingOfJointSixToJointFive)
@@ -134,9 +139,9 @@ TEST_F(ArmModel, CouplingOfJointSixToJointFive)
     TRobotParams p = kt::DefaultParams();
     p.p8 = 0.5;
     UseArm(p);
-    const TPoint6D j{{0.1, 0.2, -0.3, 0.4, 0.5, 0.6}};
+    const TPoint6D j {{0.1, 0.2, -0.3, 0.4, 0.5, 0.6}};
     UseArm(kt::DefaultParams());
-    const TPoint6D uncoupled = G_RobotModel.Forward(TPoint6D{{0.1, 0.2, -0.3, 0.4, 0.5, 0.6 + 0.25}});
+    const TPoint6D uncoupled = G_RobotModel.Forward(TPoint6D {{0.1, 0.2, -0.3, 0.4, 0.5, 0.6 + 0.25}});
     UseArm(p);
     EXPECT_LT(PoseGap(G_RobotModel.Forward(j), uncoupled), 1e-12);
     const auto s = Solutions(G_RobotModel.Forward(j));
@@ -151,8 +156,9 @@ TEST_F(ArmModel, ExtraFlangeLengthIsForwardOnly)
     TRobotParams p = kt::DefaultParams();
     p.p7 = 10;
     UseArm(p);
-    const TPoint6D j{{0.1, 0.2, -0.3, 0.4, 0.5, 0.6}};
-    for (const auto& s : Solutions(G_RobotModel.Forward(j))) EXPECT_FALSE(kt::SameJoints(s.v, j.v, 1e-3));
+    const TPoint6D j {{0.1, 0.2, -0.3, 0.4, 0.5, 0.6}};
+    for (const auto& s : Solutions(G_RobotModel.Forward(j)))
+        EXPECT_FALSE(kt::SameJoints(s.v, j.v, 1e-3));
 }
 
 struct RandomArm {
@@ -163,9 +169,9 @@ struct RandomArm {
 RandomArm MakeRandomArm(std::mt19937& rng)
 {
     std::uniform_real_distribution<double> u(-1, 1);
-    return {TRobotParams{100 + 80 * u(rng), 20 * u(rng), 400 + 100 * u(rng), 500 + 200 * u(rng), 100 * u(rng),
-                         500 + 200 * u(rng), 100 + 50 * u(rng), 0, 0.5 * u(rng)},
-            TPoint6D{{100 * u(rng), 100 * u(rng), 200 * u(rng), 3 * u(rng), 3 * u(rng), 3 * u(rng)}}};
+    return {TRobotParams {100 + 80 * u(rng), 20 * u(rng), 400 + 100 * u(rng), 500 + 200 * u(rng), 100 * u(rng),
+                500 + 200 * u(rng), 100 + 50 * u(rng), 0, 0.5 * u(rng)},
+        TPoint6D {{100 * u(rng), 100 * u(rng), 200 * u(rng), 3 * u(rng), 3 * u(rng), 3 * u(rng)}}};
 }
 
 // Every solution reaches the target: the largest gap between the tool
@@ -208,7 +214,8 @@ void ExpectSolutionOrder(const std::vector<TPoint6D>& s, double p8)
     for (size_t i = 0; i < half; ++i) {
         const TPoint6D& a = s[i];
         const TPoint6D& f = s[i + half];
-        for (int k = 0; k < 3; ++k) EXPECT_EQ(a.v[k], f.v[k]);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(a.v[k], f.v[k]);
         EXPECT_LT(kt::WrapDiff(f.v[3], a.v[3] + kPi), 1e-12);
         EXPECT_LT(kt::WrapDiff(f.v[4], -a.v[4]), 1e-12);
         // Joint 6 in model angles: j6 + p8 * j5.
@@ -230,8 +237,9 @@ TEST_F(ArmModel, InverseReproducesRandomTargets)
     for (int i = 0; i < 3000; ++i) {
         const RandomArm arm = MakeRandomArm(rng);
         UseArm(arm.params, arm.tool);
-        TPoint6D j{{3 * u(rng), 2 * u(rng), 2 * u(rng), 3 * u(rng), 3 * u(rng), 3 * u(rng)}};
-        if (std::fabs(std::sin(j.v[4])) < 0.01) j.v[4] = 0.5;
+        TPoint6D j {{3 * u(rng), 2 * u(rng), 2 * u(rng), 3 * u(rng), 3 * u(rng), 3 * u(rng)}};
+        if (std::fabs(std::sin(j.v[4])) < 0.01)
+            j.v[4] = 0.5;
         const Check c = CheckRoundTrip(j, 1e-7);
         ASSERT_TRUE(c.count == 4 || c.count == 8) << i << " count " << c.count;
         fours += c.count == 4;
@@ -256,7 +264,7 @@ TEST_F(ArmModel, InverseReproducesTargetsNearTheWristSingularity)
         UseArm(arm.params, arm.tool);
         const double offset = std::copysign(std::pow(10.0, exponent(rng)), u(rng));
         const double j5 = (i % 2 ? 0.0 : kPi) + offset;
-        const TPoint6D j{{3 * u(rng), 2 * u(rng), 2 * u(rng), 3 * u(rng), j5, 3 * u(rng)}};
+        const TPoint6D j {{3 * u(rng), 2 * u(rng), 2 * u(rng), 3 * u(rng), j5, 3 * u(rng)}};
         const Check c = CheckRoundTrip(j, 1e-6);
         ASSERT_GE(c.count, 4u) << i;
         ASSERT_LT(c.worstGap, 1e-9) << i << " j5 offset " << offset;
@@ -274,10 +282,10 @@ TEST_F(ArmModel, InverseReproducesTargetsWithoutShoulderOffset)
     p.p0 = 0;
     UseArm(p);
     for (double tiny : {1e-7, -3e-7, 8e-7}) {
-        const Check c = CheckRoundTrip(TPoint6D{{-kPi / 2 + tiny, 0.2, -0.3, 0.4, 0.5, 0.6}}, 1e-9);
+        const Check c = CheckRoundTrip(TPoint6D {{-kPi / 2 + tiny, 0.2, -0.3, 0.4, 0.5, 0.6}}, 1e-9);
         EXPECT_LT(c.worstGap, 1e-9) << tiny;
         EXPECT_TRUE(c.containsStart) << tiny;
     }
 }
 
-}  // namespace
+} // namespace

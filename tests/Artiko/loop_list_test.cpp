@@ -1,9 +1,9 @@
-#include "kinematics/TLoopList.h"
-
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <random>
+
+#include "kinematics/TLoopList.h"
 
 namespace {
 
@@ -12,18 +12,20 @@ using List = TLoopList<int>;
 std::deque<int> Contents(const List& list)
 {
     std::deque<int> out;
-    for (uint32_t i = 0; i < list.Count(); ++i) out.push_back(list.GetAt(i));
+    for (uint32_t i = 0; i < list.Count(); ++i)
+        out.push_back(list.GetAt(i));
     return out;
 }
 
 TEST(LoopList, GrowsByDoublingWhenFull)
 {
     List list(8);
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(list.PushBack(i), 1);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(list.PushBack(i), 1);
     EXPECT_EQ(list.Capacity(), 8u);
     EXPECT_EQ(list.PushBack(8), 1);
     EXPECT_EQ(list.Capacity(), 16u);
-    EXPECT_EQ(Contents(list), (std::deque<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(Contents(list), (std::deque<int> {0, 1, 2, 3, 4, 5, 6, 7, 8}));
 }
 
 TEST(LoopList, PushFrontWrapsTheHead)
@@ -31,7 +33,7 @@ TEST(LoopList, PushFrontWrapsTheHead)
     List list(8);
     list.PushBack(1);
     EXPECT_EQ(list.Head(), 0u);
-    list.PushBack(2);  // InsertAfter(0) on one element moves the front side
+    list.PushBack(2); // InsertAfter(0) on one element moves the front side
     EXPECT_EQ(list.Head(), 7u);
     list.Clear();
     list.PushFront(5);
@@ -39,24 +41,26 @@ TEST(LoopList, PushFrontWrapsTheHead)
     list.PushFront(4);
     EXPECT_EQ(list.Head(), 7u);
     EXPECT_EQ(list.SlotValue(7), 4);
-    EXPECT_EQ(Contents(list), (std::deque<int>{4, 5}));
+    EXPECT_EQ(Contents(list), (std::deque<int> {4, 5}));
 }
 
 TEST(LoopList, InsertMovesTheShorterSide)
 {
     List four(8);
-    for (int i = 0; i < 4; ++i) four.PushBack(i);
+    for (int i = 0; i < 4; ++i)
+        four.PushBack(i);
     const uint32_t head4 = four.Head();
-    four.InsertBefore(2, 9);  // tie: the back moves
+    four.InsertBefore(2, 9); // tie: the back moves
     EXPECT_EQ(four.Head(), head4);
-    EXPECT_EQ(Contents(four), (std::deque<int>{0, 1, 9, 2, 3}));
+    EXPECT_EQ(Contents(four), (std::deque<int> {0, 1, 9, 2, 3}));
 
     List five(8);
-    for (int i = 0; i < 5; ++i) five.PushBack(i);
+    for (int i = 0; i < 5; ++i)
+        five.PushBack(i);
     const uint32_t head5 = five.Head();
-    five.InsertBefore(2, 9);  // the front moves and the head steps back
+    five.InsertBefore(2, 9); // the front moves and the head steps back
     EXPECT_EQ(five.Head(), (head5 + 7) % 8);
-    EXPECT_EQ(Contents(five), (std::deque<int>{0, 1, 9, 2, 3, 4}));
+    EXPECT_EQ(Contents(five), (std::deque<int> {0, 1, 9, 2, 3, 4}));
 }
 
 TEST(LoopList, RefusesIndicesOutOfRange)
@@ -72,14 +76,15 @@ TEST(LoopList, RefusesIndicesOutOfRange)
     EXPECT_EQ(list.SetAt(2, 7), 0);
     EXPECT_EQ(list.InsertBefore(2, 7), 0);
     EXPECT_EQ(list.InsertAfter(2, 7), 0);
-    EXPECT_EQ(Contents(list), (std::deque<int>{1, 2}));
+    EXPECT_EQ(Contents(list), (std::deque<int> {1, 2}));
     EXPECT_THROW(list.GetAt(2), const char*);
 }
 
 TEST(LoopList, ClearRestartsAtSlotZero)
 {
     List list(8);
-    for (int i = 0; i < 5; ++i) list.PushFront(i);
+    for (int i = 0; i < 5; ++i)
+        list.PushFront(i);
     list.Clear();
     EXPECT_EQ(list.Count(), 0u);
     list.PushBack(42);
@@ -111,29 +116,36 @@ TEST(LoopList, BehavesLikeADeque)
                 break;
             case 2:
                 ASSERT_EQ(list.InsertBefore(index, value), valid || (n == 0 && index == 0) ? 1 : 0);
-                if (valid || (n == 0 && index == 0)) reference.insert(reference.begin() + index, value);
+                if (valid || (n == 0 && index == 0))
+                    reference.insert(reference.begin() + index, value);
                 break;
             case 3:
                 ASSERT_EQ(list.InsertAfter(index, value), valid || (n == 0 && index == 0) ? 1 : 0);
-                if (valid) reference.insert(reference.begin() + index + 1, value);
-                else if (n == 0 && index == 0) reference.push_back(value);
+                if (valid)
+                    reference.insert(reference.begin() + index + 1, value);
+                else if (n == 0 && index == 0)
+                    reference.push_back(value);
                 break;
             case 4:
                 ASSERT_EQ(list.SetAt(index, value), valid ? 1 : 0);
-                if (valid) reference[index] = value;
+                if (valid)
+                    reference[index] = value;
                 break;
             case 5:
             case 6:
                 ASSERT_EQ(list.RemoveAt(index), valid ? 1 : 0);
-                if (valid) reference.erase(reference.begin() + index);
+                if (valid)
+                    reference.erase(reference.begin() + index);
                 break;
             case 7:
                 ASSERT_EQ(list.PopFront(), n ? 1 : 0);
-                if (n) reference.pop_front();
+                if (n)
+                    reference.pop_front();
                 break;
             default:
                 ASSERT_EQ(list.PopBack(), n ? 1 : 0);
-                if (n) reference.pop_back();
+                if (n)
+                    reference.pop_back();
                 break;
             }
             ASSERT_EQ(Contents(list), reference) << "capacity " << capacity << " step " << step;
@@ -142,4 +154,4 @@ TEST(LoopList, BehavesLikeADeque)
     }
 }
 
-}  // namespace
+} // namespace

@@ -1,8 +1,7 @@
-#include "kinematics/PoseMath.h"
+#include <random>
 
 #include "Artiko/KinematicsTestSupport.h"
-
-#include <random>
+#include "kinematics/PoseMath.h"
 
 namespace {
 
@@ -10,7 +9,8 @@ using kt::kPi;
 
 void ExpectMatrixNear(const TMatrix3x4& a, const TMatrix3x4& b, double tol)
 {
-    for (int i = 0; i < 12; ++i) EXPECT_NEAR(a.v[i], b.v[i], tol) << "element " << i;
+    for (int i = 0; i < 12; ++i)
+        EXPECT_NEAR(a.v[i], b.v[i], tol) << "element " << i;
 }
 
 TMatrix3x4 Matrix(std::initializer_list<double> values)
@@ -22,14 +22,14 @@ TMatrix3x4 Matrix(std::initializer_list<double> values)
 
 TEST(PoseMath, PoseToMatrixIsRxRyRz)
 {
-    const TMatrix3x4 m = PoseToMatrix(TPoint6D{{1, 2, 3, 0.1, 0.2, 0.3}});
+    const TMatrix3x4 m = PoseToMatrix(TPoint6D {{1, 2, 3, 0.1, 0.2, 0.3}});
     ExpectMatrixNear(m,
-                     Matrix({0.936293, -0.289629, 0.198669, 1, 0.312992, 0.944702, -0.097843, 2, -0.159345, 0.153792,
-                             0.975170, 3}),
-                     1e-6);
+        Matrix({0.936293, -0.289629, 0.198669, 1, 0.312992, 0.944702, -0.097843, 2, -0.159345, 0.153792, 0.975170, 3}),
+        1e-6);
     const double pose[6] = {1, 2, 3, 0.1, 0.2, 0.3};
     const kt::Mat4 independent = kt::PoseMat(pose);
-    for (int i = 0; i < 12; ++i) EXPECT_NEAR(m.v[i], independent[i], 1e-15);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_NEAR(m.v[i], independent[i], 1e-15);
 }
 
 TEST(PoseMath, MatrixToPoseInvertsPoseToMatrix)
@@ -37,20 +37,21 @@ TEST(PoseMath, MatrixToPoseInvertsPoseToMatrix)
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> angle(-kPi, kPi), tilt(-kPi / 2 + 1e-3, kPi / 2 - 1e-3);
     for (int i = 0; i < 2000; ++i) {
-        const TPoint6D p{{1, -2, 3, angle(rng), tilt(rng), angle(rng)}};
+        const TPoint6D p {{1, -2, 3, angle(rng), tilt(rng), angle(rng)}};
         const TPoint6D back = MatrixToPose(PoseToMatrix(p));
-        for (int k = 0; k < 6; ++k) ASSERT_LT(kt::WrapDiff(back.v[k], p.v[k]), 1e-9) << i << " " << k;
+        for (int k = 0; k < 6; ++k)
+            ASSERT_LT(kt::WrapDiff(back.v[k], p.v[k]), 1e-9) << i << " " << k;
     }
     // At ry = +-pi/2 the angles are not unique; the rotation still is.
     for (double ry : {kPi / 2, -kPi / 2}) {
-        const TMatrix3x4 m = PoseToMatrix(TPoint6D{{0, 0, 0, 0.7, ry, -0.4}});
+        const TMatrix3x4 m = PoseToMatrix(TPoint6D {{0, 0, 0, 0.7, ry, -0.4}});
         ExpectMatrixNear(PoseToMatrix(MatrixToPose(m)), m, 1e-6);
     }
 }
 
 TEST(PoseMath, GimbalLockPutsTheCommonTurnIntoRz)
 {
-    const TPoint6D back = MatrixToPose(PoseToMatrix(TPoint6D{{0, 0, 0, 0.3, kPi / 2, 0.2}}));
+    const TPoint6D back = MatrixToPose(PoseToMatrix(TPoint6D {{0, 0, 0, 0.3, kPi / 2, 0.2}}));
     kt::ExpectArrayNear(back.v, {0, 0, 0, 0, kPi / 2, 0.5}, 1e-9);
 }
 
@@ -75,7 +76,8 @@ TEST(PoseMath, InvertGivesTheExactInverse)
     std::mt19937 rng(3);
     std::uniform_real_distribution<double> u(-2, 2);
     for (int i = 0; i < 200; ++i) {
-        const TMatrix3x4 rigid = PoseToMatrix(TPoint6D{{100 * u(rng), 100 * u(rng), 100 * u(rng), u(rng), u(rng), u(rng)}});
+        const TMatrix3x4 rigid
+            = PoseToMatrix(TPoint6D {{100 * u(rng), 100 * u(rng), 100 * u(rng), u(rng), u(rng), u(rng)}});
         TMatrix3x4 inverse = rigid;
         inverse.Invert();
         ExpectMatrixNear(inverse * rigid, TMatrix3x4(), 1e-12);
@@ -92,7 +94,7 @@ TEST(PoseMath, InvertGivesTheExactInverse)
 // result is -R^T t, not -t.
 TEST(PoseMath, InvertHandlesHugeTranslations)
 {
-    TMatrix3x4 m = PoseToMatrix(TPoint6D{{2e10, 1, 1, 0, 0, kPi / 2}});
+    TMatrix3x4 m = PoseToMatrix(TPoint6D {{2e10, 1, 1, 0, 0, kPi / 2}});
     const TMatrix3x4 original = m;
     m.Invert();
     kt::ExpectArrayNear(m.Column(3).data(), {-1, 2e10, -1}, 1e-3);
@@ -124,8 +126,7 @@ TEST(PoseMath, MultiplyAppliesNearIdentityFactors)
 
     TMatrix3x4 self = a;
     self.Multiply(self);
-    ExpectMatrixNear(self, Translation(1000, 0, 0) * RotationZ(0.3) * Translation(1000, 0, 0) * RotationZ(0.3),
-                     1e-9);
+    ExpectMatrixNear(self, Translation(1000, 0, 0) * RotationZ(0.3) * Translation(1000, 0, 0) * RotationZ(0.3), 1e-9);
 }
 
 TEST(PoseMath, IdentityAndOrthonormalTests)
@@ -133,13 +134,13 @@ TEST(PoseMath, IdentityAndOrthonormalTests)
     EXPECT_TRUE(TMatrix3x4().IsIdentity());
     EXPECT_TRUE(Translation(5e-7, 0, 0).IsIdentity());
     EXPECT_FALSE(Translation(2e-6, 0, 0).IsIdentity());
-    EXPECT_TRUE(PoseToMatrix(TPoint6D{{5, 6, 7, 1, 2, 3}}).IsOrthonormal());
+    EXPECT_TRUE(PoseToMatrix(TPoint6D {{5, 6, 7, 1, 2, 3}}).IsOrthonormal());
     EXPECT_FALSE(Matrix({2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}).IsOrthonormal());
 }
 
 TEST(PoseMath, TransformPointPassesInvalidPointsThrough)
 {
-    const TMatrix3x4 m = PoseToMatrix(TPoint6D{{1, 2, 3, 0, 0, kPi / 2}});
+    const TMatrix3x4 m = PoseToMatrix(TPoint6D {{1, 2, 3, 0, 0, kPi / 2}});
     const double p[3] = {1, 0, 0}, invalid[3] = {2e10, 0, 0};
     kt::ExpectArrayNear(m.TransformPoint(p).data(), {1, 3, 3}, 1e-12);
     kt::ExpectArrayNear(m.TransformPoint(invalid).data(), {2e10, 0, 0}, 0);
@@ -150,20 +151,21 @@ TEST(PoseMath, NormalizeAngleMapsIntoOneTurn)
 {
     const struct {
         double in, out;
-    } cases[] = {{kPi, -kPi}, {3 * kPi, -kPi}, {-kPi, -kPi}, {-4, 2.283185307179586}, {7, 0.7168146928204138},
-                 {0.5, 0.5}};
-    for (const auto& c : cases) EXPECT_NEAR(NormalizeAngle(c.in), c.out, 1e-12) << c.in;
+    } cases[]
+        = {{kPi, -kPi}, {3 * kPi, -kPi}, {-kPi, -kPi}, {-4, 2.283185307179586}, {7, 0.7168146928204138}, {0.5, 0.5}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(NormalizeAngle(c.in), c.out, 1e-12) << c.in;
 }
 
 TEST(PoseMath, OffsetAlongToolZFollowsThePoseAxis)
 {
-    const TPoint6D moved = OffsetAlongToolZ(TPoint6D{{0, 0, 0, 0, kPi / 2, 0}}, 10);
+    const TPoint6D moved = OffsetAlongToolZ(TPoint6D {{0, 0, 0, 0, kPi / 2, 0}}, 10);
     kt::ExpectArrayNear(moved.v, {10, 0, 0, 0, kPi / 2, 0}, 1e-12);
 }
 
 TEST(PoseMath, IndexChecks)
 {
-    TPoint6D p{{1, 2, 3, 4, 5, 6}};
+    TPoint6D p {{1, 2, 3, 4, 5, 6}};
     EXPECT_EQ(p[5], 6);
     p[0] = 9;
     EXPECT_EQ(p.v[0], 9);
@@ -178,4 +180,4 @@ TEST(PoseMath, IndexChecks)
     EXPECT_THROWS_TEXT(m.At(2, 4), "Column index out of range!");
 }
 
-}  // namespace
+} // namespace

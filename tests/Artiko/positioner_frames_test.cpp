@@ -1,10 +1,8 @@
-#include "kinematics/Artiko.h"
-
-#include "kinematics/PoseMath.h"
+#include <random>
 
 #include "Artiko/KinematicsTestSupport.h"
-
-#include <random>
+#include "kinematics/Artiko.h"
+#include "kinematics/PoseMath.h"
 
 namespace {
 
@@ -12,7 +10,7 @@ using kt::kPi;
 
 TMatrix3x4 RotY(double a)
 {
-    return PoseToMatrix(TPoint6D{{0, 0, 0, 0, a, 0}});
+    return PoseToMatrix(TPoint6D {{0, 0, 0, 0, a, 0}});
 }
 
 TEST(Positioner, ForwardRotatesAboutTheAxisLines)
@@ -31,7 +29,8 @@ TEST(Positioner, ForwardRotatesAboutTheAxisLines)
     const double d1[3] = {0, 0, 1}, d2[3] = {1, 0, 0};
     const TMatrix3x4 expected = AxisAngleMatrix(d2, 0.4) * AxisAngleMatrix(d1, 0.3);
     for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) EXPECT_NEAR(out[4 * r + c], expected.v[4 * r + c], 1e-15);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(out[4 * r + c], expected.v[4 * r + c], 1e-15);
 
     const double zeroDirection[6] = {0, 0, 0, 0, 0, 0};
     EXPECT_THROWS_TEXT(Positioner_Forward(zeroDirection, 0.1, axis2, 0, out), "vector normalize failed!");
@@ -50,7 +49,8 @@ TEST(Positioner, InverseOfForward)
     std::uniform_real_distribution<double> angle(-kPi, kPi);
     for (int i = 0; i < 2000; ++i) {
         const Vec3 a = NormalizedOrSame({n(rng), n(rng), n(rng)}), b = NormalizedOrSame({n(rng), n(rng), n(rng)});
-        if (std::sqrt(Dot(Cross(a, b), Cross(a, b))) < 0.01) continue;
+        if (std::sqrt(Dot(Cross(a, b), Cross(a, b))) < 0.01)
+            continue;
         const double ax1[6] = {n(rng), n(rng), n(rng), a[0], a[1], a[2]};
         const double ax2[6] = {n(rng), n(rng), n(rng), b[0], b[1], b[2]};
         const double a1 = angle(rng), a2 = angle(rng);
@@ -138,7 +138,7 @@ TEST(TorchFrames, EulerAnglesOfANormal)
         const double v[3] = {n(rng), n(rng), n(rng)};
         CalcEuleAngByNormVec(v, out);
         const Vec3 unit = NormalizedOrSame({v[0], v[1], v[2]});
-        const auto z = PoseToMatrix(TPoint6D{{0, 0, 0, out[0], out[1], out[2]}}).Column(2);
+        const auto z = PoseToMatrix(TPoint6D {{0, 0, 0, out[0], out[1], out[2]}}).Column(2);
         kt::ExpectArrayNear(z.data(), {unit[0], unit[1], unit[2]}, 1e-12);
     }
 }
@@ -152,11 +152,12 @@ TEST(TorchFrames, PushAndSelfRotation)
 
     // The push tilts the torch axis towards dir; the spin keeps the axis.
     const TPoint9D pushed = AdjustPushAndSelfRotate(pose, dir, 0.2, 0.7);
-    const TMatrix3x4 before = PoseToMatrix(TPoint6D{{0, 0, 0, pose.rx, pose.ry, pose.rz}});
-    const TMatrix3x4 after = PoseToMatrix(TPoint6D{{0, 0, 0, pushed.rx, pushed.ry, pushed.rz}});
+    const TMatrix3x4 before = PoseToMatrix(TPoint6D {{0, 0, 0, pose.rx, pose.ry, pose.rz}});
+    const TMatrix3x4 after = PoseToMatrix(TPoint6D {{0, 0, 0, pushed.rx, pushed.ry, pushed.rz}});
     const Vec3 axis = Cross(before.Column(2), {1, 0, 0});
     const TMatrix3x4 expected = AxisAngleMatrix(axis, 0.2) * before * RotationZ(0.7);
-    for (int i = 0; i < 12; ++i) EXPECT_NEAR(after.v[i], expected.v[i], 1e-12);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_NEAR(after.v[i], expected.v[i], 1e-12);
     kt::ExpectArrayNear(&pushed.x, {1, 2, 3}, 0);
     kt::ExpectArrayNear(&pushed.e1, {7, 8, 9}, 0);
 
@@ -201,16 +202,18 @@ TEST(TorchFrames, CornerFrameStaysFiniteOnOrdinaryInput)
         const double eul[3] = {u(rng), u(rng), u(rng)};
         const double* eulB = eul;
         const double otherEul[3] = {eul[0] + 0.3 * u(rng), eul[1] + 0.3 * u(rng), eul[2]};
-        if (i % 2) eulB = otherEul;
-        const auto z = PoseToMatrix(TPoint6D{{0, 0, 0, eul[0], eul[1], eul[2]}}).Column(2);
+        if (i % 2)
+            eulB = otherEul;
+        const auto z = PoseToMatrix(TPoint6D {{0, 0, 0, eul[0], eul[1], eul[2]}}).Column(2);
         // Seam directions well away from the torch axes and from each other's plane.
         const double dirA[3] = {n(rng), n(rng), n(rng)}, dirB[3] = {n(rng), n(rng), n(rng)};
         const Vec3 a = NormalizedOrSame({dirA[0], dirA[1], dirA[2]}), b = NormalizedOrSame({dirB[0], dirB[1], dirB[2]});
-        if (std::fabs(Dot(a, z)) > 0.9 || std::fabs(Dot(b, z)) > 0.9 || std::fabs(Dot(a, b)) > 0.9) continue;
+        if (std::fabs(Dot(a, z)) > 0.9 || std::fabs(Dot(b, z)) > 0.9 || std::fabs(Dot(a, b)) > 0.9)
+            continue;
         double tilt, spin;
         const TPoint3D c = GetCornerEul(eul, eulB, dirA, dirB, &tilt, &spin);
-        ASSERT_TRUE(std::isfinite(c.x) && std::isfinite(c.y) && std::isfinite(c.z) && std::isfinite(tilt) &&
-                    std::isfinite(spin))
+        ASSERT_TRUE(std::isfinite(c.x) && std::isfinite(c.y) && std::isfinite(c.z) && std::isfinite(tilt)
+            && std::isfinite(spin))
             << i;
         ++checked;
     }
@@ -227,4 +230,4 @@ TEST(TorchFrames, CornerFrameOfASeamAlongItsTorchThrows)
     EXPECT_THROWS_TEXT(GetCornerEul(zero, zero, x, minusX, &tilt, &spin), "vector normalize failed!");
 }
 
-}  // namespace
+} // namespace

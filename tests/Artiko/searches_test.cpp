@@ -1,14 +1,12 @@
-#include "kinematics/Artiko.h"
-
-#include "kinematics/OrientationSearch.h"
-#include "kinematics/TMoxenRobotModel.h"
-
-#include "Artiko/KinematicsTestSupport.h"
-
 #include <cstring>
 #include <memory>
 #include <random>
 #include <vector>
+
+#include "Artiko/KinematicsTestSupport.h"
+#include "kinematics/Artiko.h"
+#include "kinematics/OrientationSearch.h"
+#include "kinematics/TMoxenRobotModel.h"
 
 namespace {
 
@@ -34,7 +32,8 @@ struct Result {
     {
         const auto* bytes = reinterpret_cast<const unsigned char*>(buffer.get());
         for (size_t i = 0; i < sizeof(TAllMcsResult); ++i)
-            if (bytes[i] != 0xAB) return false;
+            if (bytes[i] != 0xAB)
+                return false;
         return true;
     }
     TAllMcsResult* operator->() { return buffer.get(); }
@@ -77,7 +76,8 @@ std::vector<uint32_t> SolutionsPerDirection(const TPoint6D& pose, const TSolutio
 void ExpectSameSolutions(const double (*a)[6], const double (*b)[6], uint32_t n, double tol)
 {
     for (uint32_t i = 0; i < n; ++i)
-        for (int k = 0; k < 6; ++k) ASSERT_NEAR(a[i][k], b[i][k], tol) << i << " " << k;
+        for (int k = 0; k < 6; ++k)
+            ASSERT_NEAR(a[i][k], b[i][k], tol) << i << " " << k;
 }
 
 TEST(Searches, SafePointCounts)
@@ -94,12 +94,13 @@ TEST(Searches, SafePointCounts)
 
     // Per candidate: at azimuths 0 to 60 degrees of every ring only the
     // front joint-1 solutions reach.
-    const TPoint6D mix{{kMixPose.x, kMixPose.y, kMixPose.z, kMixPose.rx, kMixPose.ry, kMixPose.rz}};
+    const TPoint6D mix {{kMixPose.x, kMixPose.y, kMixPose.z, kMixPose.rx, kMixPose.ry, kMixPose.rz}};
     const auto counts = SolutionsPerDirection(mix, *SafePointDirections(PoseToMatrix(mix)));
     ASSERT_EQ(counts.size(), 37u);
     EXPECT_EQ(counts[0], 8u);
     for (int ring = 0; ring < 3; ++ring)
-        for (int az = 0; az < 12; ++az) EXPECT_EQ(counts[1 + 12 * ring + az], az < 3 ? 4u : 8u) << ring << " " << az;
+        for (int az = 0; az < 12; ++az)
+            EXPECT_EQ(counts[1 + 12 * ring + az], az < 3 ? 4u : 8u) << ring << " " << az;
 }
 
 // Some tilted candidates put the wrist on the axis of joint 1: they are
@@ -108,8 +109,8 @@ TEST(Searches, SafePointSkipsCandidatesWithoutJointOne)
 {
     const TPoint9D nearAxis = kt::Point9(98.0679, 0.03, 1000);
     Result out;
-    EXPECT_THROWS_TEXT(kinematics6_Inverse_AllMcs_zelRobot(nearAxis, kt::ZeroTool(), out.get(), &kParams),
-                       kt::NoJoint1SolutionText());
+    EXPECT_THROWS_TEXT(
+        kinematics6_Inverse_AllMcs_zelRobot(nearAxis, kt::ZeroTool(), out.get(), &kParams), kt::NoJoint1SolutionText());
     EXPECT_EQ(SafePoint(nearAxis, out), 0);
     EXPECT_EQ(out->count, 240u);
 }
@@ -137,7 +138,8 @@ TEST(Searches, ConeCounts)
     ASSERT_EQ(out->count, 104u);
     TAllMcsResult own;
     kinematics6_Inverse_AllMcs_zelRobot(kMixPose, kt::ZeroTool(), &own, &kParams);
-    for (int block = 0; block < 13; ++block) ExpectSameSolutions(out->solutions + 8 * block, own.solutions, 8, 1e-12);
+    for (int block = 0; block < 13; ++block)
+        ExpectSameSolutions(out->solutions + 8 * block, own.solutions, 8, 1e-12);
 }
 
 TEST(Searches, InvariantPitchCounts)
@@ -154,11 +156,11 @@ TEST(Searches, InvariantPitchCounts)
 
 TEST(Searches, InvariantPitchCandidateOrder)
 {
-    const TPoint6D pose{{kMixPose.x, kMixPose.y, kMixPose.z, kMixPose.rx, kMixPose.ry, kMixPose.rz}};
+    const TPoint6D pose {{kMixPose.x, kMixPose.y, kMixPose.z, kMixPose.rx, kMixPose.ry, kMixPose.rz}};
     const double dir[3] = {1, 0, 0};
     const auto candidates = PitchCandidates(pose, dir);
     ASSERT_EQ(candidates->Count(), 121u);
-    const TMatrix3x4 rotation = PoseToMatrix(TPoint6D{{0, 0, 0, pose.v[3], pose.v[4], pose.v[5]}});
+    const TMatrix3x4 rotation = PoseToMatrix(TPoint6D {{0, 0, 0, pose.v[3], pose.v[4], pose.v[5]}});
     const auto zt = rotation.Column(2);
     const Vec3 axis = Cross(zt, {1, 0, 0});
     const double deg = kPi / 180;
@@ -166,14 +168,15 @@ TEST(Searches, InvariantPitchCandidateOrder)
         int index;
         double tilt, spin;
     } cases[] = {{0, 0, 0}, {1, 0, -2 * deg}, {2, 0, 2 * deg}, {10, 0, 10 * deg}, {11, -2 * deg, 0},
-                 {12, -2 * deg, -2 * deg}, {22, 2 * deg, 0}, {120, 10 * deg, 10 * deg}};
+        {12, -2 * deg, -2 * deg}, {22, 2 * deg, 0}, {120, 10 * deg, 10 * deg}};
     for (const auto& c : cases) {
         TMatrix3x4 expected = AxisAngleMatrix(axis, c.tilt) * rotation * RotationZ(c.spin);
         expected.v[3] = pose.v[0];
         expected.v[7] = pose.v[1];
         expected.v[11] = pose.v[2];
         const TMatrix3x4 actual = PoseToMatrix(candidates->GetAt(c.index));
-        for (int i = 0; i < 12; ++i) EXPECT_NEAR(actual.v[i], expected.v[i], 1e-9) << c.index << " " << i;
+        for (int i = 0; i < 12; ++i)
+            EXPECT_NEAR(actual.v[i], expected.v[i], 1e-9) << c.index << " " << i;
     }
     // The first candidate is the target itself.
     Result out;
@@ -194,7 +197,7 @@ TEST(Searches, InvariantPitchAlongTheTorchAxisThrows)
 
 TEST(Searches, AxisToCandidateKeepsTheAxis)
 {
-    const TPoint6D p{{1, 2, 3, 0.4, 0.5, 0.6}};
+    const TPoint6D p {{1, 2, 3, 0.4, 0.5, 0.6}};
     kt::ExpectArrayNear(AxisToCandidate({1, 0, 0}, p).v, {1, 2, 3, 0, kPi / 2, 0.6}, 1e-15);
     // Rounding just past 1 gives no NaN.
     kt::ExpectArrayNear(AxisToCandidate({1 + 2e-16, 1e-9, 0}, p).v, {1, 2, 3, 0, kPi / 2, 0.6}, 1e-15);
@@ -239,4 +242,4 @@ TEST(Searches, WireLengthTwins)
     ExpectSameSolutions(twin->solutions, base->solutions, twin->count, 0);
 }
 
-}  // namespace
+} // namespace

@@ -1,3 +1,14 @@
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Tool.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <gp_Ax1.hxx>
+#include <gp_Ax2.hxx>
+#include <gtest/gtest.h>
+#include <json/json.h>
+
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -6,22 +17,11 @@
 #include <string>
 #include <vector>
 
-#include <BRepPrimAPI_MakeBox.hxx>
-#include <BRepTools.hxx>
-#include <BRep_Tool.hxx>
-#include <TopoDS.hxx>
-#include <TopExp.hxx>
-#include <TopTools_IndexedMapOfShape.hxx>
-#include <gp_Ax1.hxx>
-#include <gp_Ax2.hxx>
-#include <gtest/gtest.h>
-#include <json/json.h>
-
-#include "fixtures/JsonText.h"
 #include "bravix/Base64.h"
 #include "bravix/DataHandle.h"
 #include "bravix/GrpState.h"
 #include "bravix/gpHandle.h"
+#include "fixtures/JsonText.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ void expectSameBits(const gp_Trsf& a, const gp_Trsf& b)
 
 std::vector<gp_Trsf> placements()
 {
-    std::vector<gp_Trsf> all(1);  // identity
+    std::vector<gp_Trsf> all(1); // identity
     gp_Trsf t;
     t.SetTranslation(gp_Vec(0.1, -2.0 / 3.0, 1e5));
     all.push_back(t);
@@ -55,7 +55,7 @@ std::vector<gp_Trsf> placements()
     return all;
 }
 
-}  // namespace
+} // namespace
 
 TEST(TrsfJson, RoundTripIsExactToTheLastBit)
 {
@@ -90,7 +90,7 @@ TEST(TrsfJson, MalformedInputLeavesTheTransformationAndNeverThrows)
 {
     const Json::Value good = DataHandle::TrsfToJsonArr(placements()[2]);
     std::vector<Json::Value> malformed;
-    malformed.emplace_back();                      // null
+    malformed.emplace_back(); // null
     malformed.emplace_back(Json::objectValue);
     malformed.emplace_back(Json::arrayValue);
     malformed.emplace_back("1 0 0 0 0 1 0 0 0 0 1 0");
@@ -116,10 +116,10 @@ TEST(TrsfJson, MalformedInputLeavesTheTransformationAndNeverThrows)
         singular.append(0.0);
     malformed.push_back(singular);
     Json::Value shear = DataHandle::TrsfToJsonArr(gp_Trsf());
-    shear[1] = 0.5;  // a sheared matrix is no placement
+    shear[1] = 0.5; // a sheared matrix is no placement
     malformed.push_back(shear);
     Json::Value squashed = DataHandle::TrsfToJsonArr(gp_Trsf());
-    squashed[10] = 0.5;  // nor is a non-uniform scale
+    squashed[10] = 0.5; // nor is a non-uniform scale
     malformed.push_back(squashed);
 
     const gp_Trsf before = placements()[4];
@@ -181,7 +181,7 @@ TEST(GrpStateJson, RoundTripThroughTextAndMalformedRecords)
     TGrpState state;
     state.groupStates["robot"]["ARM_J1"] = 0.1;
     state.groupStates["robot"]["ARM_J2"] = -1.0 / 3.0;
-    state.groupStates["bench"];  // an empty group
+    state.groupStates["bench"]; // an empty group
     state.poses["arm"] = LocEuler(gp_Pnt(1, 2, 3), gp_Pnt(0.1, 0.2, 0.3));
 
     TGrpState read;
@@ -205,7 +205,7 @@ TEST(GrpStateJson, RoundTripThroughTextAndMalformedRecords)
     EXPECT_TRUE(empty.groupStates.empty() && empty.poses.empty());
 
     for (const char* text : {"[1]", "{\"groupStates\": 3}", "{\"groupStates\": {\"robot\": {\"J1\": \"a\"}}}",
-                             "{\"poses\": {\"arm\": [1, 2, 3]}}", "{\"poses\": []}"}) {
+             "{\"poses\": {\"arm\": [1, 2, 3]}}", "{\"poses\": []}"}) {
         TGrpState kept = state;
         EXPECT_FALSE(kept.fromJson(parse(text))) << text;
         EXPECT_EQ(kept.groupStates["robot"].values, state.groupStates["robot"].values);
@@ -221,7 +221,7 @@ TEST(JsonText, SeventeenDigitsNoNonFiniteNumbersAndBytesKept)
     value["inf"] = std::numeric_limits<double>::infinity();
     value["nan"] = std::nan("");
     value["list"].append(-std::numeric_limits<double>::infinity());
-    value["name"] = "\xba\xb8\xbd\xd3\xd7\xe9";  // GBK bytes
+    value["name"] = "\xba\xb8\xbd\xd3\xd7\xe9"; // GBK bytes
     const std::string text = DataHandle::JsonToString(value);
     EXPECT_EQ(text.find("e+9999"), std::string::npos) << text;
     EXPECT_EQ(text.find("\\u"), std::string::npos) << text;
@@ -233,7 +233,7 @@ TEST(JsonText, SeventeenDigitsNoNonFiniteNumbersAndBytesKept)
     EXPECT_TRUE(read["nan"].isNull());
     EXPECT_TRUE(read["list"][0].isNull());
     EXPECT_EQ(read["name"].asString(), "\xba\xb8\xbd\xd3\xd7\xe9");
-    EXPECT_TRUE(std::isinf(value["inf"].asDouble()));  // the caller's value is left alone
+    EXPECT_TRUE(std::isinf(value["inf"].asDouble())); // the caller's value is left alone
 
     const std::string path = testing::TempDir() + "bravix_save_json_test.json";
     ASSERT_TRUE(DataHandle::SaveJson(value, path));
@@ -262,8 +262,8 @@ TEST(ShapeText, RoundTripAndUnreadableTexts)
     TopExp::MapShapes(read, TopAbs_VERTEX, readVertices);
     ASSERT_EQ(readVertices.Extent(), written.Extent());
     for (int i = 1; i <= written.Extent(); ++i) {
-        EXPECT_TRUE(BRep_Tool::Pnt(TopoDS::Vertex(readVertices(i)))
-                        .IsEqual(BRep_Tool::Pnt(TopoDS::Vertex(written(i))), 0.0));
+        EXPECT_TRUE(
+            BRep_Tool::Pnt(TopoDS::Vertex(readVertices(i))).IsEqual(BRep_Tool::Pnt(TopoDS::Vertex(written(i))), 0.0));
     }
 
     EXPECT_EQ(DataHandle::TopoDSToChar(TopoDS_Shape()), "");
@@ -286,7 +286,7 @@ TEST(ShapeText, RoundTripAndUnreadableTexts)
 TEST(Colour, HexToDecimalSplitsTheThreeBytes)
 {
     int a = -1, b = -1, c = -1;
-    DataHandle::HexToDecimal(39372, a, b, c);  // 0x0099CC
+    DataHandle::HexToDecimal(39372, a, b, c); // 0x0099CC
     EXPECT_EQ(a, 0);
     EXPECT_EQ(b, 153);
     EXPECT_EQ(c, 204);

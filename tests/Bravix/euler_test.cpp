@@ -1,7 +1,3 @@
-#include <array>
-#include <cmath>
-#include <vector>
-
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRep_Tool.hxx>
@@ -14,6 +10,10 @@
 #include <gp_Ax2.hxx>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <vector>
+
 #include "bravix/LocEuler.h"
 #include "bravix/gpHandle.h"
 
@@ -23,7 +23,7 @@ using Matrix = std::array<std::array<double, 3>, 3>;
 
 Matrix multiply(const Matrix& a, const Matrix& b)
 {
-    Matrix m{};
+    Matrix m {};
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
             for (int k = 0; k < 3; ++k)
@@ -50,14 +50,14 @@ void expectRotation(const gp_Trsf& trsf, const Matrix& expected, double tol = 1e
 gp_Trsf placementOf(const Matrix& r, const gp_XYZ& t)
 {
     gp_Trsf trsf;
-    trsf.SetValues(r[0][0], r[0][1], r[0][2], t.X(), r[1][0], r[1][1], r[1][2], t.Y(), r[2][0], r[2][1], r[2][2],
-                   t.Z());
+    trsf.SetValues(
+        r[0][0], r[0][1], r[0][2], t.X(), r[1][0], r[1][1], r[1][2], t.Y(), r[2][0], r[2][1], r[2][2], t.Z());
     return trsf;
 }
 
 struct AngleCase {
     double rx, ry, rz;
-    bool gimbal;  // ry = +-pi/2: only a sum of the other two is defined
+    bool gimbal; // ry = +-pi/2: only a sum of the other two is defined
 };
 
 const double kPi = 3.141592653589793;
@@ -75,7 +75,7 @@ const std::vector<AngleCase> kAngles = {
     {-1.0, -kPi / 2, 0.0, true},
 };
 
-}  // namespace
+} // namespace
 
 TEST(EulerConvention, EveryConversionAgreesWithRotationsBuiltByHand)
 {

@@ -1,5 +1,3 @@
-#include <cmath>
-
 #include <GC_MakeArcOfCircle.hxx>
 #include <GC_MakeSegment.hxx>
 #include <Geom_BSplineCurve.hxx>
@@ -12,6 +10,8 @@
 #include <TColgp_Array1OfPnt.hxx>
 #include <gp_Circ.hxx>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "bravix/gpHandle.h"
 
@@ -32,7 +32,7 @@ Handle(Geom_BSplineCurve) bspline(const gp_Pnt& a, const gp_Pnt& b, const gp_Pnt
     return new Geom_BSplineCurve(poles, knots, mults, 2);
 }
 
-}  // namespace
+} // namespace
 
 TEST(LineTests, IsLineSeesThroughTrimsAndOffsets)
 {
@@ -44,7 +44,8 @@ TEST(LineTests, IsLineSeesThroughTrimsAndOffsets)
     EXPECT_TRUE(gpHandle::IsLine(bspline(gp_Pnt(0, 0, 0), gp_Pnt(1, 1, 1), gp_Pnt(3, 3, 3))));
     EXPECT_FALSE(gpHandle::IsLine(bspline(gp_Pnt(0, 0, 0), gp_Pnt(1, 1.1, 1), gp_Pnt(3, 3, 3))));
     EXPECT_FALSE(gpHandle::IsLine(circle));
-    EXPECT_FALSE(gpHandle::IsLine(Handle(Geom_Curve)(GC_MakeArcOfCircle(gp_Circ(gp::XOY(), 5.0), 0.0, 1.0, true).Value())));
+    EXPECT_FALSE(
+        gpHandle::IsLine(Handle(Geom_Curve)(GC_MakeArcOfCircle(gp_Circ(gp::XOY(), 5.0), 0.0, 1.0, true).Value())));
     EXPECT_FALSE(gpHandle::IsLine(Handle(Geom_Curve)()));
 }
 
@@ -60,7 +61,7 @@ TEST(LineTests, LineIntersectionWithinTolerance)
     EXPECT_TRUE(meet.IsEqual(gp_Pnt(5, 0, 2.5e-5), 1e-12));
     meet = gp_Pnt(7, 7, 7);
     EXPECT_FALSE(gpHandle::isLineIntersect(x, gp_Lin(gp_Pnt(5, -3, 2e-4), gp_Dir(0, 1, 0)), meet, 1e-4));
-    EXPECT_FALSE(gpHandle::isLineIntersect(x, gp_Lin(gp_Pnt(0, 1, 0), gp_Dir(-1, 0, 0)), meet, 1e-4));  // parallel
+    EXPECT_FALSE(gpHandle::isLineIntersect(x, gp_Lin(gp_Pnt(0, 1, 0), gp_Dir(-1, 0, 0)), meet, 1e-4)); // parallel
     EXPECT_TRUE(meet.IsEqual(gp_Pnt(7, 7, 7), 0.0));
 }
 
@@ -69,7 +70,7 @@ TEST(LineTests, CurveToCurveAndPointDistance)
     gp_Pnt p;
     // Lines that pass each other do not meet; crossing lines meet where they cross.
     const Handle(Geom_Curve) a = new Geom_Line(gp_Pnt(0, 0, 1), gp_Dir(0, 0, 1));
-    const Handle(Geom_Curve) b = new Geom_Line(gp_Pnt(1, 2, 0), gp_Dir(1, 0, 0));  // passes at 2
+    const Handle(Geom_Curve) b = new Geom_Line(gp_Pnt(1, 2, 0), gp_Dir(1, 0, 0)); // passes at 2
     EXPECT_FALSE(gpHandle::CurveToCurve(a, b, p));
     const Handle(Geom_Curve) c = new Geom_Line(gp_Pnt(1, 0, 3), gp_Dir(1, 0, 0));
     ASSERT_TRUE(gpHandle::CurveToCurve(a, c, p));
@@ -87,8 +88,8 @@ TEST(LineTests, CurveToCurveAndPointDistance)
     // Distance to a segment is measured within its range.
     EXPECT_NEAR(gpHandle::PntToCurve(gp_Pnt(5, 3, 0), s1), 3.0, 1e-12);
     EXPECT_NEAR(gpHandle::PntToCurve(gp_Pnt(13, 4, 0), s1), 5.0, 1e-12);
-    EXPECT_NEAR(gpHandle::PntToCurve(gp_Pnt(0, 0, 7), new Geom_Circle(gp_Circ(gp::XOY(), 5.0))),
-                std::hypot(5.0, 7.0), 1e-9);
+    EXPECT_NEAR(
+        gpHandle::PntToCurve(gp_Pnt(0, 0, 7), new Geom_Circle(gp_Circ(gp::XOY(), 5.0))), std::hypot(5.0, 7.0), 1e-9);
     EXPECT_TRUE(std::isinf(gpHandle::PntToCurve(gp_Pnt(0, 0, 0), Handle(Geom_Curve)())));
 
     EXPECT_TRUE(gpHandle::plusPt(gp_Pnt(1, 2, 3), gp_Vec(1, -2, 0.5)).IsEqual(gp_Pnt(2, 0, 3.5), 0.0));

@@ -1,9 +1,4 @@
-#include <cstdio>
-#include <fstream>
-#include <memory>
-#include <sstream>
-#include <string>
-#include <vector>
+#include "bravix/Mesh.h"
 
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
@@ -13,7 +8,12 @@
 #include <gp_Ax1.hxx>
 #include <gtest/gtest.h>
 
-#include "bravix/Mesh.h"
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -39,7 +39,7 @@ std::string readFile(const std::string& path)
     return text.str();
 }
 
-}  // namespace
+} // namespace
 
 TEST(Mesh, OwnsItsArraysAndCopiesDeeply)
 {
@@ -62,7 +62,7 @@ TEST(Mesh, ShapeToMeshGivesAClosedOutwardWoundMeshInWorldCoordinates)
     placement.SetTranslationPart(gp_Vec(100, 0, 0));
     box.Move(TopLoc_Location(placement));
 
-    const std::unique_ptr<Mesh> mesh(ShapeToMesh(box));  // meshes the box first
+    const std::unique_ptr<Mesh> mesh(ShapeToMesh(box)); // meshes the box first
     ASSERT_EQ(mesh->triangleCount(), 12);
     ASSERT_EQ(mesh->normals.size(), mesh->vertices.size());
     const gp_Pnt centre = gp_Pnt(5, 10, 15).Transformed(placement);
@@ -118,12 +118,12 @@ TEST(Mesh, ExportOBJWritesVerticesNormalsAndOneBasedFaces)
     const std::string path = testing::TempDir() + "bravix_mesh_test.obj";
     ASSERT_TRUE(ExportOBJ(mesh, path));
     EXPECT_EQ(readFile(path),
-              "o part name\n"
-              "v 0 0 0\nv 0.33333333333333331 0 0\nv 0 1 0\n"
-              "vn 0 0 1\nvn 0 0 1\nvn 0 0 1\n"
-              "f 1//1 2//2 3//3\n");
+        "o part name\n"
+        "v 0 0 0\nv 0.33333333333333331 0 0\nv 0 1 0\n"
+        "vn 0 0 1\nvn 0 0 1\nvn 0 0 1\n"
+        "f 1//1 2//2 3//3\n");
 
-    mesh.triangles[0][2] = 3;  // no such vertex: nothing is written
+    mesh.triangles[0][2] = 3; // no such vertex: nothing is written
     EXPECT_FALSE(ExportOBJ(mesh, path));
     EXPECT_FALSE(readFile(path).empty());
     std::remove(path.c_str());

@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "bravix/TUuid.h"
 
@@ -11,13 +11,13 @@ namespace {
 
 TUuid withBytes(std::uint8_t first, std::uint8_t last = 0)
 {
-    TUuid::Bytes bytes{};
+    TUuid::Bytes bytes {};
     bytes[0] = first;
     bytes[15] = last;
     return TUuid(bytes);
 }
 
-}  // namespace
+} // namespace
 
 TEST(TUuid, DefaultIsNullAndCreatedIdentifiersAreDistinctVersion4)
 {
@@ -57,13 +57,13 @@ TEST(TUuid, MalformedTextGivesNull)
     ASSERT_FALSE(TUuid::fromStr(good).isNull());
     const std::vector<std::string> malformed = {
         "",
-        good.substr(0, 35),                        // one digit short
-        good + "0",                                // one too many
-        " " + good.substr(1),                      // leading blank
-        "{" + good.substr(1, 34) + "}",            // braces instead of digits
-        "0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1fg",    // not a hex digit
-        "0f1e2d3c-4b5a-6978-8796_a5b4c3d2e1f0",    // wrong separator
-        "0f1e2d3c4b5a-6978-8796-a5b4c3d2e1f00",    // dash moved
+        good.substr(0, 35), // one digit short
+        good + "0", // one too many
+        " " + good.substr(1), // leading blank
+        "{" + good.substr(1, 34) + "}", // braces instead of digits
+        "0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1fg", // not a hex digit
+        "0f1e2d3c-4b5a-6978-8796_a5b4c3d2e1f0", // wrong separator
+        "0f1e2d3c4b5a-6978-8796-a5b4c3d2e1f00", // dash moved
         "0x1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0",
         std::string("0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f") + '\0',
     };
@@ -75,8 +75,8 @@ TEST(TUuid, OrdersByUnsignedBytesFirstByteFirst)
 {
     EXPECT_LT(withBytes(0x7F), withBytes(0x80));
     EXPECT_FALSE(withBytes(0x80) < withBytes(0x7F));
-    EXPECT_LT(withBytes(0x01, 0xFF), withBytes(0x02, 0x00));  // first byte decides
-    EXPECT_LT(withBytes(0x05, 0x00), withBytes(0x05, 0x01));  // then the later ones
+    EXPECT_LT(withBytes(0x01, 0xFF), withBytes(0x02, 0x00)); // first byte decides
+    EXPECT_LT(withBytes(0x05, 0x00), withBytes(0x05, 0x01)); // then the later ones
     EXPECT_FALSE(withBytes(0x05, 0x01) < withBytes(0x05, 0x01));
     EXPECT_EQ(withBytes(0x05, 0x01), withBytes(0x05, 0x01));
     EXPECT_NE(withBytes(0x05, 0x01), withBytes(0x05, 0x02));

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
+#include <json/value.h>
 
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <json/value.h>
 
 #include "shapes/TObserver.h"
 #include "shapes/TShape.h"
@@ -57,7 +56,7 @@ public:
     Model part;
 };
 
-}  // namespace
+} // namespace
 
 TEST(Observer, NotifiesInNameOrderAndReplacesByName)
 {
@@ -71,7 +70,7 @@ TEST(Observer, NotifiesInNameOrderAndReplacesByName)
     model.AddObserver(nullptr);
 
     model.Update();
-    EXPECT_EQ(log, (std::vector<std::string>{"A:m", "B:m"}));
+    EXPECT_EQ(log, (std::vector<std::string> {"A:m", "B:m"}));
 
     // Only the second "B" is registered: it gets the call, the first never does.
     log.clear();
@@ -79,7 +78,7 @@ TEST(Observer, NotifiesInNameOrderAndReplacesByName)
     other.setName("o");
     other.CopyObserver(&model);
     other.Update();
-    EXPECT_EQ(log, (std::vector<std::string>{"A:o", "B:o"}));
+    EXPECT_EQ(log, (std::vector<std::string> {"A:o", "B:o"}));
 }
 
 TEST(Observer, StateOperationsSetTheirFlagAndNotifyThroughTheVirtualUpdate)
@@ -122,7 +121,7 @@ TEST(Observer, ExceptionOfAnObserverStopsTheRestAndReachesTheCaller)
     model.AddObserver(&b);
     model.AddObserver(&a);
     EXPECT_THROW(model.Update(), std::runtime_error);
-    EXPECT_EQ(log, (std::vector<std::string>{"A:"}));
+    EXPECT_EQ(log, (std::vector<std::string> {"A:"}));
 }
 
 TEST(Observer, DefaultsOfANewModelObject)
@@ -179,7 +178,7 @@ TEST(Observer, AssignCopiesNameIdentifierAndObserversButKeepsFlags)
     EXPECT_TRUE(target.getDeleted());
     log.clear();
     target.Update();
-    EXPECT_EQ(log, (std::vector<std::string>{"Context:weld 1"}));
+    EXPECT_EQ(log, (std::vector<std::string> {"Context:weld 1"}));
 
     const TUuid before = target.Uuid();
     target.assign(&target);
@@ -194,7 +193,7 @@ TEST(Observer, AssignCopiesNameIdentifierAndObserversButKeepsFlags)
     EXPECT_EQ(target.Uuid(), before);
     log.clear();
     target.Update();
-    EXPECT_EQ(log, (std::vector<std::string>{"Context:weld 1"}));
+    EXPECT_EQ(log, (std::vector<std::string> {"Context:weld 1"}));
 
     // A member-wise copy shares observers and identifier.
     Model copy(source);
@@ -202,7 +201,7 @@ TEST(Observer, AssignCopiesNameIdentifierAndObserversButKeepsFlags)
     EXPECT_TRUE(copy.Erased());
     log.clear();
     copy.Update();
-    EXPECT_EQ(log, (std::vector<std::string>{"Context:weld 1"}));
+    EXPECT_EQ(log, (std::vector<std::string> {"Context:weld 1"}));
 }
 
 TEST(Observer, CopyObserverGoesThroughTheSubclassAddObserverInNameOrder)
@@ -216,10 +215,10 @@ TEST(Observer, CopyObserverGoesThroughTheSubclassAddObserverInNameOrder)
 
     Owner owner;
     owner.CopyObserver(&source);
-    EXPECT_EQ(owner.added, (std::vector<std::string>{"A", "Context", "Z"}));
+    EXPECT_EQ(owner.added, (std::vector<std::string> {"A", "Context", "Z"}));
     owner.part.setName("part");
     owner.part.Update();
-    EXPECT_EQ(log, (std::vector<std::string>{"A:part", "Context:part", "Z:part"}));
+    EXPECT_EQ(log, (std::vector<std::string> {"A:part", "Context:part", "Z:part"}));
 
     Owner empty;
     Model none;

@@ -1,6 +1,4 @@
 // Curve helpers and the ray test that the seam-geometry queries rest on.
-#include <gtest/gtest.h>
-
 #include <BRep_Tool.hxx>
 #include <GC_MakeArcOfCircle.hxx>
 #include <Geom_Circle.hxx>
@@ -12,6 +10,7 @@
 #include <TopoDS.hxx>
 #include <gp_Circ.hxx>
 #include <gp_Lin.hxx>
+#include <gtest/gtest.h>
 
 #include <cmath>
 
@@ -34,12 +33,12 @@ double dihedralDegrees(const TopoDS_Shape& shape, const gp_Pnt& a, const gp_Pnt&
     return ShapeHandle::getDihedralAngle(edge, map.FindFromKey(edge), shape) * 180.0 / M_PI;
 }
 
-}  // namespace
+} // namespace
 
 TEST(TrimmedCurve, EdgeCarriesABoundedCopyOverTheSortedRange)
 {
     const opencascade::handle<Geom_Curve> line = new Geom_Line(gp_Pnt(0, 0, 0), gp_Dir(1, 0, 0));
-    for (const auto& [u1, u2] : {std::pair{2.0, 7.0}, std::pair{7.0, 2.0}}) {
+    for (const auto& [u1, u2] : {std::pair {2.0, 7.0}, std::pair {7.0, 2.0}}) {
         const TopoDS_Edge edge = ShapeHandle::getTrimedCurve(line, u1, u2, 1e-6);
         double first = 0.0, last = 0.0;
         const opencascade::handle<Geom_Curve> curve = curveOf(edge, first, last);
@@ -82,10 +81,10 @@ TEST(TrimmedCurve, EqualParametersTrimNothingAndOutOfRangeIsClamped)
 
 TEST(EdgeLength, IsTheExactArcLength)
 {
-    EXPECT_DOUBLE_EQ(ShapeHandle::getLength(Solids::findEdge(Solids::box5x10x10(), gp_Pnt(0, 0, 0), gp_Pnt(5, 0, 0))),
-                     5.0);
-    const opencascade::handle<Geom_Curve> arc =
-        GC_MakeArcOfCircle(gp_Circ(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), 3.0), 0.0, M_PI / 2, true).Value().get();
+    EXPECT_DOUBLE_EQ(
+        ShapeHandle::getLength(Solids::findEdge(Solids::box5x10x10(), gp_Pnt(0, 0, 0), gp_Pnt(5, 0, 0))), 5.0);
+    const opencascade::handle<Geom_Curve> arc
+        = GC_MakeArcOfCircle(gp_Circ(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), 3.0), 0.0, M_PI / 2, true).Value().get();
     EXPECT_NEAR(ShapeHandle::getLength(ShapeHandle::getTrimedCurve(arc, 0.0, M_PI / 2, 1e-6)), 1.5 * M_PI, 1e-9);
     EXPECT_THROW(ShapeHandle::getLength(Solids::cube10()), Standard_Failure);
 }
@@ -96,8 +95,7 @@ TEST(DihedralAngle, OpeningOfTheTwoFacesInRadians)
     for (double angle : {30.0, 69.9, 110.1, 150.0})
         EXPECT_NEAR(dihedralDegrees(Solids::wedgePrism(angle), gp_Pnt(0, 0, 0), gp_Pnt(0, 10, 0)), angle, 1e-9);
     // A concave corner has the same opening as a convex edge.
-    EXPECT_NEAR(dihedralDegrees(Solids::lSolid(), Solids::lSolidCornerStart(), Solids::lSolidCornerEnd()), 90.0,
-                1e-9);
+    EXPECT_NEAR(dihedralDegrees(Solids::lSolid(), Solids::lSolidCornerStart(), Solids::lSolidCornerEnd()), 90.0, 1e-9);
 }
 
 TEST(DihedralAngle, NotANumberWithFewerThanTwoFaces)
@@ -115,7 +113,7 @@ TEST(DihedralAngle, NotANumberWithFewerThanTwoFaces)
 TEST(RayTest, MeetsTrianglesWithinTheReach)
 {
     const BVH_Ray ray(Solids::cube10());
-    const gp_Lin towards(gp_Pnt(-5, 5, 5), gp_Dir(1, 0, 0));  // the box's face is 5 away
+    const gp_Lin towards(gp_Pnt(-5, 5, 5), gp_Dir(1, 0, 0)); // the box's face is 5 away
     EXPECT_TRUE(ray.IsInterative(0, 5.0 + 1e-6, towards));
     EXPECT_FALSE(ray.IsInterative(0, 5.0 - 1e-6, towards));
     EXPECT_FALSE(ray.IsInterative(0, 100.0, gp_Lin(gp_Pnt(-5, 5, 5), gp_Dir(-1, 0, 0))));
@@ -170,7 +168,7 @@ TEST(RayTest, SetCopiedWithItsTreeAnswersAsAFreshRayObject)
         for (double y = 5.0; y < 120.0; y += 23.0)
             for (double z : {-5.0, 10.0, 30.0})
                 for (const gp_Dir& d : {gp_Dir(1, 0, 0), gp_Dir(0, -1, 0), gp_Dir(0, 0, 1), gp_Dir(0, 0, -1),
-                                        gp_Dir(1, 1, -1), gp_Dir(-1, 2, 0.5)}) {
+                         gp_Dir(1, 1, -1), gp_Dir(-1, 2, 0.5)}) {
                     const gp_Lin ray(gp_Pnt(x, y, z), d);
                     for (double reach : {3.0, 100.0}) {
                         const bool expected = fresh.IsInterative(0, reach, ray);

@@ -1,7 +1,5 @@
 // Seam sections: probe-circle sections, adjacent faces along a curve, the
 // weld-vector pair and the concavity tests.
-#include <gtest/gtest.h>
-
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
@@ -13,6 +11,7 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <gp_Pln.hxx>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
@@ -37,7 +36,10 @@ std::vector<TopoDS_Shape> allFaces(const Handle_TViewShape& view)
     return faces;
 }
 
-gp_Pln planeOf(const TopoDS_Shape& face) { return BRepAdaptor_Surface(TopoDS::Face(face)).Plane(); }
+gp_Pln planeOf(const TopoDS_Shape& face)
+{
+    return BRepAdaptor_Surface(TopoDS::Face(face)).Plane();
+}
 
 // Point of a probe circle of radius 5 about the origin in the XY plane.
 gp_Pnt onCircle(double degrees)
@@ -54,18 +56,18 @@ struct Pair {
 
 Pair weldVector(const Handle_TViewShape& view, const gp_Pnt& centre, const std::vector<gp_Pnt>& points)
 {
-    Pair pair{false, 0, 0};
+    Pair pair {false, 0, 0};
     pair.found = view->GetWeldVectorFromSectionPoints(centre, points, pair.first, pair.second);
     return pair;
 }
 
 // Sections of the probe circle at the curve's middle with every face.
-std::vector<gp_Pnt> middleSection(const Handle_TViewShape& view, const opencascade::handle<Geom_Curve>& curve,
-                                  std::vector<int>& faceIndices)
+std::vector<gp_Pnt> middleSection(
+    const Handle_TViewShape& view, const opencascade::handle<Geom_Curve>& curve, std::vector<int>& faceIndices)
 {
     const double middle = 0.5 * (curve->FirstParameter() + curve->LastParameter());
-    return TViewShape::GetCircleAndFaceSection(ShapeHandle::makeProbeCircle(curve, middle, 5.0), allFaces(view),
-                                               faceIndices);
+    return TViewShape::GetCircleAndFaceSection(
+        ShapeHandle::makeProbeCircle(curve, middle, 5.0), allFaces(view), faceIndices);
 }
 
 Pair weldVectorAtMiddle(const Handle_TViewShape& view, const opencascade::handle<Geom_Curve>& curve)
@@ -76,7 +78,10 @@ Pair weldVectorAtMiddle(const Handle_TViewShape& view, const opencascade::handle
 }
 
 // A model whose triangles no probe ray in the XY plane can meet.
-Handle_TViewShape farModel() { return new TViewShape(ViewShapes::box(1, 1, 1, gp_Pnt(0, 0, -1000))); }
+Handle_TViewShape farModel()
+{
+    return new TViewShape(ViewShapes::box(1, 1, 1, gp_Pnt(0, 0, -1000)));
+}
 
 // Thin plates that probe circles about the Y axis cross only for y within 1
 // of a plate's centre (two faces each, z = +-1).
@@ -97,8 +102,8 @@ TopoDS_Shape markerPlates(std::initializer_list<double> centres)
 TopoDS_Shape troughWithSunkBar()
 {
     const TopoDS_Shape block = ViewShapes::box(40, 100, 26, gp_Pnt(-20, 0, -20));
-    const TopoDS_Shape cylinder =
-        BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, -1, 6), gp_Dir(0, 1, 0), gp_Dir(0, 0, 1)), 6.0, 102.0).Shape();
+    const TopoDS_Shape cylinder
+        = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, -1, 6), gp_Dir(0, 1, 0), gp_Dir(0, 0, 1)), 6.0, 102.0).Shape();
     BRep_Builder builder;
     TopoDS_Compound compound;
     builder.MakeCompound(compound);
@@ -115,16 +120,17 @@ std::vector<double> planeYs(const std::vector<TopoDS_Shape>& faces)
     return ys;
 }
 
-}  // namespace
+} // namespace
 
 TEST(CircleSection, InsideCornerOfLSolidCutsEachCornerFaceOnceAndPrintsNothing)
 {
     Handle_TViewShape view = new TViewShape(Solids::lSolid());
     const std::vector<TopoDS_Shape> faces = allFaces(view);
-    const opencascade::handle<Geom_Curve> corner = Solids::segment(Solids::lSolidCornerStart(), Solids::lSolidCornerEnd());
+    const opencascade::handle<Geom_Curve> corner
+        = Solids::segment(Solids::lSolidCornerStart(), Solids::lSolidCornerEnd());
 
     testing::internal::CaptureStdout();
-    std::vector<int> faceIndices{7, 7, 7};
+    std::vector<int> faceIndices {7, 7, 7};
     const std::vector<gp_Pnt> points = middleSection(view, corner, faceIndices);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 
@@ -147,7 +153,8 @@ TEST(CircleSection, InsideCornerOfLSolidCutsEachCornerFaceOnceAndPrintsNothing)
 TEST(CircleSection, FailedSectionReportsWithLineEndAndSkipsOnlyThatFace)
 {
     Handle_TViewShape view = new TViewShape(Solids::lSolid());
-    const opencascade::handle<Geom_Curve> corner = Solids::segment(Solids::lSolidCornerStart(), Solids::lSolidCornerEnd());
+    const opencascade::handle<Geom_Curve> corner
+        = Solids::segment(Solids::lSolidCornerStart(), Solids::lSolidCornerEnd());
     const TopoDS_Edge circle = ShapeHandle::makeProbeCircle(corner, 50.0, 5.0);
     const std::vector<TopoDS_Shape> corners = view->GetAdjacentFace(corner);
     ASSERT_EQ(corners.size(), 2u);
@@ -160,11 +167,11 @@ TEST(CircleSection, FailedSectionReportsWithLineEndAndSkipsOnlyThatFace)
     // failed one.
     std::vector<int> faceIndices;
     testing::internal::CaptureStdout();
-    const std::vector<gp_Pnt> points =
-        TViewShape::GetCircleAndFaceSection(circle, {TopoDS_Shape(), corners[0], TopoDS_Shape(), corners[1]}, faceIndices);
+    const std::vector<gp_Pnt> points = TViewShape::GetCircleAndFaceSection(
+        circle, {TopoDS_Shape(), corners[0], TopoDS_Shape(), corners[1]}, faceIndices);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "error at checkWireSection\nerror at checkWireSection\n");
     ASSERT_EQ(points.size(), 2u);
-    EXPECT_EQ(faceIndices, (std::vector<int>{1, 3}));
+    EXPECT_EQ(faceIndices, (std::vector<int> {1, 3}));
 }
 
 TEST(AdjacentFaces, MiddleProbeOfABoxEdgeFindsItsTwoFaces)
@@ -191,9 +198,9 @@ TEST(AdjacentFaces, ProbesRunFromTheFirstParameterByTheStep)
     const opencascade::handle<Geom_Curve> axis = Solids::segment(gp_Pnt(0, 0, 0), gp_Pnt(0, 100, 0));
     struct Case {
         double step;
-        std::vector<double> plates;  // in first-met order, two faces each
+        std::vector<double> plates; // in first-met order, two faces each
     };
-    for (const Case& c : {Case{0.5, {0, 50}}, Case{0.25, {0, 25, 50}}, Case{0.1, {0, 50}}}) {
+    for (const Case& c : {Case {0.5, {0, 50}}, Case {0.25, {0, 25, 50}}, Case {0.1, {0, 50}}}) {
         std::vector<double> expected;
         for (double y : c.plates)
             expected.insert(expected.end(), {y, y});
@@ -221,7 +228,7 @@ TEST(AdjacentFaces, CullingByBoxesFindsWhatSectioningEveryFaceFinds)
     ASSERT_EQ(static_cast<int>(culled.size()), everyFace.Extent());
     for (std::size_t k = 0; k < culled.size(); ++k)
         EXPECT_TRUE(culled[k].IsSame(everyFace(static_cast<int>(k) + 1)));
-    EXPECT_GE(culled.size(), 3u);  // plate top, boss side, boss bottom (and the start end face)
+    EXPECT_GE(culled.size(), 3u); // plate top, boss side, boss bottom (and the start end face)
 }
 
 TEST(AdjacentFaces, CurvesWithoutAFiniteRangeEndAtOnce)
@@ -241,8 +248,7 @@ TEST(AdjacentFaces, CurvesWithoutAFiniteRangeEndAtOnce)
 TEST(WeldVector, InsideCornerOfLSolidGivesTheCornerPair)
 {
     Handle_TViewShape view = new TViewShape(Solids::lSolid());
-    const Pair pair =
-        weldVectorAtMiddle(view, Solids::segment(Solids::lSolidCornerStart(), Solids::lSolidCornerEnd()));
+    const Pair pair = weldVectorAtMiddle(view, Solids::segment(Solids::lSolidCornerStart(), Solids::lSolidCornerEnd()));
     EXPECT_TRUE(pair.found);
     EXPECT_EQ(pair.first, 0);
     EXPECT_EQ(pair.second, 1);
@@ -257,9 +263,9 @@ TEST(WeldVector, OuterEdgesOfBoxesGiveNoPair)
         TopoDS_Shape shape;
         gp_Pnt a, b;
     };
-    for (const Case& c : {Case{"box 10", Solids::cube10(), gp_Pnt(0, 0, 0), gp_Pnt(10, 0, 0)},
-                          Case{"block 200", Solids::block200(), gp_Pnt(0, 0, 0), gp_Pnt(200, 0, 0)},
-                          Case{"block 200 top", Solids::block200(), gp_Pnt(0, 200, 200), gp_Pnt(200, 200, 200)}}) {
+    for (const Case& c : {Case {"box 10", Solids::cube10(), gp_Pnt(0, 0, 0), gp_Pnt(10, 0, 0)},
+             Case {"block 200", Solids::block200(), gp_Pnt(0, 0, 0), gp_Pnt(200, 0, 0)},
+             Case {"block 200 top", Solids::block200(), gp_Pnt(0, 200, 200), gp_Pnt(200, 200, 200)}}) {
         Handle_TViewShape view = new TViewShape(c.shape);
         const opencascade::handle<Geom_Curve> edge = Solids::segment(c.a, c.b);
         std::vector<int> faceIndices;
@@ -285,10 +291,10 @@ TEST(WeldVector, MirroredPlacementKeepsMaterialAndFreeSpaceApart)
         gp_Pnt a, b;
         bool concave;
     };
-    for (const Case& c : {Case{"L corner", Solids::lSolid(), gp_Pnt(-50, 0, 50), gp_Pnt(-50, 100, 50), true},
-                          Case{"L outer", Solids::lSolid(), gp_Pnt(-150, 0, 0), gp_Pnt(-150, 100, 0), false},
-                          Case{"block 200", Solids::block200(), gp_Pnt(0, 0, 0), gp_Pnt(0, 200, 0), false},
-                          Case{"block 200 far", Solids::block200(), gp_Pnt(-200, 0, 200), gp_Pnt(-200, 200, 200), false}}) {
+    for (const Case& c : {Case {"L corner", Solids::lSolid(), gp_Pnt(-50, 0, 50), gp_Pnt(-50, 100, 50), true},
+             Case {"L outer", Solids::lSolid(), gp_Pnt(-150, 0, 0), gp_Pnt(-150, 100, 0), false},
+             Case {"block 200", Solids::block200(), gp_Pnt(0, 0, 0), gp_Pnt(0, 200, 0), false},
+             Case {"block 200 far", Solids::block200(), gp_Pnt(-200, 0, 200), gp_Pnt(-200, 200, 200), false}}) {
         Handle_TViewShape group = new TViewShape();
         group->AddChild(ViewShapes::leaf(c.shape, mirror));
         EXPECT_EQ(group->IsConcaveEdge(Solids::segment(c.a, c.b)), c.concave) << c.name;
@@ -316,8 +322,8 @@ TEST(WeldVector, ThinTallWallDoesNotStealTheCornerPair)
     const gp_Pnt onBase(100, 40, 10), onWall(100, 45, 15);
     const gp_Pnt& a = points[pair.first];
     const gp_Pnt& b = points[pair.second];
-    EXPECT_TRUE((a.Distance(onBase) < 1e-7 && b.Distance(onWall) < 1e-7) ||
-                (a.Distance(onWall) < 1e-7 && b.Distance(onBase) < 1e-7));
+    EXPECT_TRUE((a.Distance(onBase) < 1e-7 && b.Distance(onWall) < 1e-7)
+        || (a.Distance(onWall) < 1e-7 && b.Distance(onBase) < 1e-7));
 }
 
 TEST(WeldVector, BareTwoFaceModelIsReadByItsTriangleCount)
@@ -357,15 +363,13 @@ TEST(WeldVector, PairAngleBoundsAndScanOrder)
         Pair expected;
     };
     const std::vector<Case> cases = {
-        {{0, 171.001}, {false, 0, 0}},    // 171 degrees or more is no corner
-        {{0, 170.99}, {true, 0, 1}},
-        {{0, 22.49}, {false, 0, 0}},      // less than 22.5 is no corner
-        {{0, 22.51}, {true, 0, 1}},
-        {{0, 180}, {false, 0, 0}},        // two crossings of one flat face
-        {{0, 90, 120}, {true, 1, 2}},     // the later, smaller angle replaces the right angle
-        {{0, 60, 100}, {true, 1, 2}},     // 60 then 40 degrees: the smaller wins
-        {{0, 91, 200}, {true, 0, 1}},     // 91 taken at once; (1, 2) encloses 109, not smaller
-        {{0, 50, 80}, {true, 1, 2}},      // (0,1) 50, (0,2) 80 not smaller, (1,2) 30
+        {{0, 171.001}, {false, 0, 0}}, // 171 degrees or more is no corner
+        {{0, 170.99}, {true, 0, 1}}, {{0, 22.49}, {false, 0, 0}}, // less than 22.5 is no corner
+        {{0, 22.51}, {true, 0, 1}}, {{0, 180}, {false, 0, 0}}, // two crossings of one flat face
+        {{0, 90, 120}, {true, 1, 2}}, // the later, smaller angle replaces the right angle
+        {{0, 60, 100}, {true, 1, 2}}, // 60 then 40 degrees: the smaller wins
+        {{0, 91, 200}, {true, 0, 1}}, // 91 taken at once; (1, 2) encloses 109, not smaller
+        {{0, 50, 80}, {true, 1, 2}}, // (0,1) 50, (0,2) 80 not smaller, (1,2) 30
     };
     for (const Case& c : cases) {
         std::vector<gp_Pnt> points;
@@ -402,8 +406,8 @@ TEST(WeldVector, TriangleCacheKeepsItsTrianglesUntilCleared)
 TEST(ValidFaces, InsideCornerGivesItsTwoCornerFaces)
 {
     Handle_TViewShape view = new TViewShape(Solids::lSolid());
-    const std::vector<TopoDS_Shape> faces =
-        view->GetAdjacentValidFace(Solids::segment(Solids::lSolidCornerStart(), Solids::lSolidCornerEnd()));
+    const std::vector<TopoDS_Shape> faces
+        = view->GetAdjacentValidFace(Solids::segment(Solids::lSolidCornerStart(), Solids::lSolidCornerEnd()));
     ASSERT_EQ(faces.size(), 2u);
     EXPECT_FALSE(faces[0].IsSame(faces[1]));
     for (const TopoDS_Shape& face : faces)
@@ -435,11 +439,11 @@ TEST(Concavity, LengthThresholdsOfTheSampledTest)
         bool strict;
         bool concave;
     };
-    for (const Case c : {Case{39, true, false}, Case{39, false, true}, Case{40, true, true}, Case{19, false, false},
-                         Case{20, false, false}, Case{21, false, true}}) {
+    for (const Case c : {Case {39, true, false}, Case {39, false, true}, Case {40, true, true}, Case {19, false, false},
+             Case {20, false, false}, Case {21, false, true}}) {
         Handle_TViewShape view = new TViewShape(Solids::lSolid(c.length));
-        const opencascade::handle<Geom_Curve> corner =
-            Solids::segment(Solids::lSolidCornerStart(), Solids::lSolidCornerEnd(c.length));
+        const opencascade::handle<Geom_Curve> corner
+            = Solids::segment(Solids::lSolidCornerStart(), Solids::lSolidCornerEnd(c.length));
         EXPECT_EQ(view->IsConcaveEdgeABS(corner, c.strict, {}), c.concave)
             << "length " << c.length << (c.strict ? " strict" : "");
     }
@@ -449,7 +453,8 @@ TEST(Concavity, SearchEdgeRefusesFaceNormalsNearTheOppositeOfADirection)
 {
     // The corner faces' outward normals are +X and +Z.
     Handle_TViewShape view = new TViewShape(Solids::lSolid());
-    const opencascade::handle<Geom_Curve> corner = Solids::segment(Solids::lSolidCornerStart(), Solids::lSolidCornerEnd());
+    const opencascade::handle<Geom_Curve> corner
+        = Solids::segment(Solids::lSolidCornerStart(), Solids::lSolidCornerEnd());
     auto offMinusX = [](double degrees) {
         const double a = degrees * M_PI / 180.0;
         return gp_Vec(-std::cos(a), 0.0, std::sin(a));
@@ -474,15 +479,11 @@ TEST(Concavity, TJointInsideEdgesAreConcaveAndItsOuterEdgesAreNot)
         gp_Pnt a, b;
         bool concave;
     };
-    for (const Case& c : {Case{gp_Pnt(0, 45, 10), gp_Pnt(200, 45, 10), true},
-                          Case{gp_Pnt(0, 55, 10), gp_Pnt(200, 55, 10), true},
-                          Case{gp_Pnt(0, 0, 0), gp_Pnt(200, 0, 0), false},
-                          Case{gp_Pnt(0, 0, 10), gp_Pnt(200, 0, 10), false},
-                          Case{gp_Pnt(0, 100, 10), gp_Pnt(200, 100, 10), false},
-                          Case{gp_Pnt(0, 45, 90), gp_Pnt(200, 45, 90), false},
-                          Case{gp_Pnt(0, 55, 90), gp_Pnt(200, 55, 90), false},
-                          Case{gp_Pnt(0, 45, 10), gp_Pnt(0, 45, 90), false},
-                          Case{gp_Pnt(0, 0, 0), gp_Pnt(0, 100, 0), false}}) {
+    for (const Case& c : {Case {gp_Pnt(0, 45, 10), gp_Pnt(200, 45, 10), true},
+             Case {gp_Pnt(0, 55, 10), gp_Pnt(200, 55, 10), true}, Case {gp_Pnt(0, 0, 0), gp_Pnt(200, 0, 0), false},
+             Case {gp_Pnt(0, 0, 10), gp_Pnt(200, 0, 10), false}, Case {gp_Pnt(0, 100, 10), gp_Pnt(200, 100, 10), false},
+             Case {gp_Pnt(0, 45, 90), gp_Pnt(200, 45, 90), false}, Case {gp_Pnt(0, 55, 90), gp_Pnt(200, 55, 90), false},
+             Case {gp_Pnt(0, 45, 10), gp_Pnt(0, 45, 90), false}, Case {gp_Pnt(0, 0, 0), gp_Pnt(0, 100, 0), false}}) {
         const TopoDS_Edge edge = Solids::findEdge(shape, c.a, c.b);
         ASSERT_FALSE(edge.IsNull());
         const opencascade::handle<Geom_Curve> curve = Solids::edgeCurve(edge);

@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <AIS_Shape.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRep_Builder.hxx>
@@ -11,6 +9,7 @@
 #include <TopoDS_Iterator.hxx>
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
+#include <gtest/gtest.h>
 
 #include "bravix/ShapeHandleArrows.h"
 #include "bravix/ShapeHandleModel.h"
@@ -48,7 +47,7 @@ opencascade::handle<AIS_Shape> nestedTree()
     return root;
 }
 
-}  // namespace
+} // namespace
 
 TEST(ShapeHandleModel, LeavesComeDepthFirstInWorldCoordinates)
 {
@@ -147,8 +146,6 @@ TEST(ShapeHandleArrows, LineArrowHeadEndsAtTheTip)
     const double radius = 5.0 * std::tan(M_PI / 6);
     expectBox(ViewShapes::boundingBox(head), gp_Pnt(-5, -radius, 10 - radius), gp_Pnt(0, radius, 10 + radius));
     EXPECT_NEAR(volume(head), M_PI * radius * radius * 5.0 / 3.0, 1e-6);
-    EXPECT_THROW(ShapeHandle::MakeLineArrowHead(gp_Pnt(0, 0, 0), gp::DX(), M_PI / 2, 5.0),
-                 Standard_ConstructionError);
-    EXPECT_THROW(ShapeHandle::MakeLineArrowHead(gp_Pnt(0, 0, 0), gp::DX(), M_PI / 6, 0.0),
-                 Standard_ConstructionError);
+    EXPECT_THROW(ShapeHandle::MakeLineArrowHead(gp_Pnt(0, 0, 0), gp::DX(), M_PI / 2, 5.0), Standard_ConstructionError);
+    EXPECT_THROW(ShapeHandle::MakeLineArrowHead(gp_Pnt(0, 0, 0), gp::DX(), M_PI / 6, 0.0), Standard_ConstructionError);
 }

@@ -1,7 +1,5 @@
 // Edge-face topology of display shapes: the edge-to-faces map, available
 // edges, the faces of one edge and the curve-to-faces cache.
-#include <gtest/gtest.h>
-
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <Bnd_Box.hxx>
@@ -10,6 +8,7 @@
 #include <TopLoc_Datum3D.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
+#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -63,7 +62,7 @@ public:
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST(EdgeFaceMap, BoxOf10HasTwelveEdgesWithTwoFacesAndAllAvailable)
 {
@@ -74,7 +73,7 @@ TEST(EdgeFaceMap, BoxOf10HasTwelveEdgesWithTwoFacesAndAllAvailable)
     for (int i = 1; i <= map.Extent(); ++i)
         EXPECT_EQ(map.FindFromIndex(i).Size(), 2);
 
-    view->setEdgeFaceMap(map);  // a second fill adds nothing
+    view->setEdgeFaceMap(map); // a second fill adds nothing
     ASSERT_EQ(map.Extent(), 12);
     for (int i = 1; i <= map.Extent(); ++i)
         EXPECT_EQ(map.FindFromIndex(i).Size(), 2);
@@ -116,7 +115,7 @@ TEST(AvailableEdges, DihedralWindowIsStrictOnBothSides)
         double angle;
         int available;
     };
-    for (const Case c : {Case{69.9, 6}, Case{70.1, 7}, Case{90.0, 7}, Case{109.9, 7}, Case{110.1, 6}})
+    for (const Case c : {Case {69.9, 6}, Case {70.1, 7}, Case {90.0, 7}, Case {109.9, 7}, Case {110.1, 6}})
         EXPECT_EQ(availableCount(Solids::wedgePrism(c.angle)), c.available) << "wedge of " << c.angle;
 }
 
@@ -214,7 +213,8 @@ TEST(AdjacentFacesOfEdge, LocatedSolidsGiveFacesWhereTheyAreInTheWorld)
         const std::vector<TopoDS_Shape> faces = view->GetAdjacentFaceFaromTopoDSEdge(TopoDS::Edge(edges(i)));
         ASSERT_EQ(faces.size(), 2u) << "edge " << i;
         const int instance = i <= 12 ? 0 : 1;
-        const Bnd_Box world = worldBox(ViewShapes::box(10, 20, 5), placement * Solids::locatedSolidsInstanceTrsf(instance));
+        const Bnd_Box world
+            = worldBox(ViewShapes::box(10, 20, 5), placement * Solids::locatedSolidsInstanceTrsf(instance));
         for (const TopoDS_Shape& face : faces) {
             EXPECT_TRUE(inside(boxOf(face), world)) << "edge " << i;
             EXPECT_TRUE(inside(boxOf(TopoDS::Edge(edges(i)).Moved(TopLoc_Location(placement))), boxOf(face)));

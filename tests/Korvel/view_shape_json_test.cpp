@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <Bnd_Box.hxx>
 #include <Prs3d_Drawer.hxx>
 #include <Prs3d_LineAspect.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopLoc_Datum3D.hxx>
+#include <gtest/gtest.h>
 #include <json/reader.h>
 
 #include <memory>
@@ -71,7 +70,7 @@ Quantity_Color jsonColor(const Json::Value& json)
     return Quantity_Color(json[0].asDouble(), json[1].asDouble(), json[2].asDouble(), Quantity_TOC_RGB);
 }
 
-}  // namespace
+} // namespace
 
 TEST(ViewShapeJson, PlacedGroupKeepsIdentifiersPlacementsGeometryAndColoursThroughText)
 {
@@ -82,7 +81,7 @@ TEST(ViewShapeJson, PlacedGroupKeepsIdentifiersPlacementsGeometryAndColoursThrou
     placed.first->SetCustomColor(firstFace.Current(), faceColor);
 
     const Json::Value written = TViewShapeUtils::exportToJson(placed.group, true);
-    EXPECT_EQ(written.getMemberNames(), (std::vector<std::string>{"childs", "color", "data", "trsf", "uuid"}));
+    EXPECT_EQ(written.getMemberNames(), (std::vector<std::string> {"childs", "color", "data", "trsf", "uuid"}));
     EXPECT_EQ(written["data"].asString(), "");
     ASSERT_EQ(written["childs"].size(), 2u);
     EXPECT_EQ(written["childs"][0]["childs"].asString(), "");
@@ -130,8 +129,8 @@ TEST(ViewShapeJson, NestedGroupsKeepTheirStructureAndWorldPlacements)
     outer->AddChild(placed.group);
     outer->AddChild(ViewShapes::leaf(ViewShapes::box(3, 3, 3)));
 
-    const opencascade::handle<TViewShape> loaded =
-        TViewShapeUtils::LoadFromJson(throughText(TViewShapeUtils::exportToJson(outer, true)));
+    const opencascade::handle<TViewShape> loaded
+        = TViewShapeUtils::LoadFromJson(throughText(TViewShapeUtils::exportToJson(outer, true)));
     ASSERT_FALSE(loaded.IsNull());
     ASSERT_EQ(loaded->childCount(), 2);
     const opencascade::handle<TViewShape> group = loaded->getChildById(placed.group->getId());
@@ -204,7 +203,7 @@ TEST(ViewShapeJson, MissingMembersReadAsDefaults)
     record.removeMember("color");
     record.removeMember("uuid");
     record.removeMember("trsf");
-    record["childs"] = Json::Value(Json::arrayValue);  // an empty list reads as a leaf
+    record["childs"] = Json::Value(Json::arrayValue); // an empty list reads as a leaf
 
     const opencascade::handle<TViewShape> leaf = TViewShapeUtils::LoadFromJson(record);
     ASSERT_FALSE(leaf.IsNull());
@@ -297,7 +296,7 @@ TEST(ViewShapeJson, TraceArrowIsMirroredAtThePoseAndTurnedByItsAngles)
     const std::vector<Case> cases = {
         {"at the pose, along -Z", gp_Pnt(0, 0, 0), gp_Trsf(), gp_Pnt(10 - r, -r, -50), gp_Pnt(10 + r, r, 0)},
         {"position moved, angles not", gp_Pnt(0, 0, 0), translation(0, 5, 0), gp_Pnt(10 - r, 5 - r, -50),
-         gp_Pnt(10 + r, 5 + r, 0)},
+            gp_Pnt(10 + r, 5 + r, 0)},
         // Rx(90) turns -Z onto +Y.
         {"turned about X", gp_Pnt(half, 0, 0), gp_Trsf(), gp_Pnt(10 - r, 0, -r), gp_Pnt(10 + r, 50, r)},
         // Rz is applied before Ry: Ry(90) turns -Z onto -X.

@@ -1,8 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <AIS_ColoredDrawer.hxx>
-#include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepBndLib.hxx>
+#include <BRepMesh_IncrementalMesh.hxx>
 #include <Bnd_Box.hxx>
 #include <Prs3d_Drawer.hxx>
 #include <Prs3d_LineAspect.hxx>
@@ -10,6 +8,7 @@
 #include <TopExp_Explorer.hxx>
 #include <TopLoc_Datum3D.hxx>
 #include <TopoDS.hxx>
+#include <gtest/gtest.h>
 
 #include "bravix/gpHandle.h"
 #include "fixtures/ViewShapes.h"
@@ -24,10 +23,10 @@ using ViewShapes::worldBox;
 void expectBox(const Bnd_Box& box, const gp_Pnt& min, const gp_Pnt& max, double tol = 1e-6)
 {
     ASSERT_FALSE(box.IsVoid());
-    EXPECT_TRUE(box.CornerMin().IsEqual(min, tol)) << box.CornerMin().X() << " " << box.CornerMin().Y() << " "
-                                                   << box.CornerMin().Z();
-    EXPECT_TRUE(box.CornerMax().IsEqual(max, tol)) << box.CornerMax().X() << " " << box.CornerMax().Y() << " "
-                                                   << box.CornerMax().Z();
+    EXPECT_TRUE(box.CornerMin().IsEqual(min, tol))
+        << box.CornerMin().X() << " " << box.CornerMin().Y() << " " << box.CornerMin().Z();
+    EXPECT_TRUE(box.CornerMax().IsEqual(max, tol))
+        << box.CornerMax().X() << " " << box.CornerMax().Y() << " " << box.CornerMax().Z();
 }
 
 // Exposes the triangle cache, which the ray queries fill.
@@ -50,7 +49,7 @@ bool sameColor(const Quantity_Color& a, const Quantity_Color& b)
     return a.IsEqual(b);
 }
 
-}  // namespace
+} // namespace
 
 TEST(ViewShape, Defaults)
 {
@@ -119,9 +118,9 @@ TEST(ViewShape, TransformByGTrsfBakesAScalingAndLeavesIdentity)
     // World box of the first leaf was x 80..100, y 0..10, z 5..35.
     expectBox(worldBox(placed.first), gp_Pnt(160, 0, 5), gp_Pnt(200, 10, 35));
     const Bnd_Box secondAfter = worldBox(placed.second);
-    expectBox(secondAfter, gp_Pnt(2 * secondBefore.CornerMin().X(), secondBefore.CornerMin().Y(),
-                                  secondBefore.CornerMin().Z()),
-              gp_Pnt(2 * secondBefore.CornerMax().X(), secondBefore.CornerMax().Y(), secondBefore.CornerMax().Z()));
+    expectBox(secondAfter,
+        gp_Pnt(2 * secondBefore.CornerMin().X(), secondBefore.CornerMin().Y(), secondBefore.CornerMin().Z()),
+        gp_Pnt(2 * secondBefore.CornerMax().X(), secondBefore.CornerMax().Y(), secondBefore.CornerMax().Z()));
 
     // Triangles cached for the old geometry are dropped.
     const opencascade::handle<CachingShape> cached = new CachingShape(ViewShapes::box(1, 1, 1));
@@ -206,8 +205,8 @@ TEST(ViewShape, HighlightStylesAreLinkedTopmostShadedAndLocal)
         opencascade::handle<Prs3d_Drawer> drawer;
         Quantity_NameOfColor color;
     };
-    for (const Style& style : {Style{placed.group->HilightAttributes(), Quantity_NOC_YELLOW},
-                               Style{placed.group->DynamicHilightAttributes(), Quantity_NOC_CYAN}}) {
+    for (const Style& style : {Style {placed.group->HilightAttributes(), Quantity_NOC_YELLOW},
+             Style {placed.group->DynamicHilightAttributes(), Quantity_NOC_CYAN}}) {
         ASSERT_FALSE(style.drawer.IsNull());
         EXPECT_EQ(style.drawer->Link(), placed.group->Attributes());
         EXPECT_FALSE(style.drawer->IsAutoTriangulation());

@@ -3,11 +3,6 @@
 // Small builders shared by the planner tests: seam sets, robots, chromosomes
 // and a random source that plays back a script.
 
-#include "taskplan/Chromosome.h"
-#include "taskplan/PlannerTypes.h"
-#include "taskplan/RandomSource.h"
-#include "taskplan/SeamInput.h"
-
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -16,13 +11,18 @@
 #include <utility>
 #include <vector>
 
+#include "taskplan/Chromosome.h"
+#include "taskplan/PlannerTypes.h"
+#include "taskplan/RandomSource.h"
+#include "taskplan/SeamInput.h"
+
 namespace ordavan::testing {
 
 // Plays back the scripted draws in order; running past the script fails the test.
 class ScriptedRandom final : public RandomSource {
 public:
-    ScriptedRandom(std::initializer_list<float> draws) : draws_(draws) {}
-    explicit ScriptedRandom(std::vector<float> draws) : draws_(std::move(draws)) {}
+    ScriptedRandom(std::initializer_list<float> draws) : draws_(draws) { }
+    explicit ScriptedRandom(std::vector<float> draws) : draws_(std::move(draws)) { }
 
     float RandomUniform() override
     {
@@ -86,10 +86,10 @@ inline Chromosome makeChromosome(std::vector<int> order, std::vector<bool> dirs,
 // Split then evaluate, as the planner does for every member.
 inline void evaluate(Chromosome& c, const SeamSet& seams, const RobotInfo& r1, const RobotInfo& r2, float gantrySpeed)
 {
-    ScriptedRandom noDraws{};
+    ScriptedRandom noDraws {};
     std::ostringstream out;
     SplitChromosome(c, noDraws, out);
     EvaluateChromosome(c, seams, r1, r2, gantrySpeed);
 }
 
-}  // namespace ordavan::testing
+} // namespace ordavan::testing

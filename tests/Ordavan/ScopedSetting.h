@@ -55,4 +55,4 @@ private:
     std::filesystem::path old_;
 };
 
-}  // namespace ordavan::testing
+} // namespace ordavan::testing

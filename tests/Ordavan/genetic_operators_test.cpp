@@ -1,13 +1,12 @@
-#include "taskplan/GeneticPlanner.h"
-
-#include "Ordavan/PlannerFixtures.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <vector>
+
+#include "Ordavan/PlannerFixtures.h"
+#include "taskplan/GeneticPlanner.h"
 
 namespace ordavan {
 namespace {
@@ -29,8 +28,7 @@ SeamSet fiveSeams()
 class Operators : public ::testing::Test {
 protected:
     Operators(SeamSet seams = fiveSeams())
-        : seams_(std::move(seams)),
-          r1_(makeRobot(1, {0, 0, 0}, {0, 0, 0}, 10, 500)),
+        : seams_(std::move(seams)), r1_(makeRobot(1, {0, 0, 0}, {0, 0, 0}, 10, 500)),
           r2_(makeRobot(2, {0, 0, 0}, {0, 0, 0}, 10, 500))
     {
     }
@@ -50,34 +48,34 @@ protected:
 
 TEST(FindDuplicates, LaterPositionsOncePerEarlierEqual)
 {
-    EXPECT_EQ(FindDuplicates({}), std::vector<int>{});
-    EXPECT_EQ(FindDuplicates({1, 2, 3}), std::vector<int>{});
-    EXPECT_EQ(FindDuplicates({2, 1, 1, 2}), (std::vector<int>{2, 3}));
-    EXPECT_EQ(FindDuplicates({1, 1, 1}), (std::vector<int>{1, 2, 2}));
-    EXPECT_EQ(FindDuplicates({-3, 7, -3, 7, 0}), (std::vector<int>{2, 3}));
+    EXPECT_EQ(FindDuplicates({}), std::vector<int> {});
+    EXPECT_EQ(FindDuplicates({1, 2, 3}), std::vector<int> {});
+    EXPECT_EQ(FindDuplicates({2, 1, 1, 2}), (std::vector<int> {2, 3}));
+    EXPECT_EQ(FindDuplicates({1, 1, 1}), (std::vector<int> {1, 2, 2}));
+    EXPECT_EQ(FindDuplicates({-3, 7, -3, 7, 0}), (std::vector<int> {2, 3}));
 }
 
 TEST_F(Operators, CrossoverCarriesGenesFromTheOriginalParents)
 {
-    ScriptedRandom random{0.0f, 0.5f};  // crosses, cut point 3
+    ScriptedRandom random {0.0f, 0.5f}; // crosses, cut point 3
     GeneticPlanner ga = planner(random, 2);
     auto& pop = ga.population();
     pop[0] = makeChromosome({1, 2, 3, 4, 5}, {true, false, true, false, true}, {1, 1, 2, 2, 1});
     pop[1] = makeChromosome({5, 4, 3, 2, 1}, {false, false, false, true, true}, {2, 2, 2, 1, 1});
     ga.Crossover();
     EXPECT_EQ(random.used(), 2u);
-    EXPECT_EQ(pop[0].order, (std::vector<int>{2, 1, 3, 4, 5}));
-    EXPECT_EQ(pop[0].dirs, (std::vector<bool>{true, true, true, false, true}));
-    EXPECT_EQ(pop[0].robots, (std::vector<int>{1, 1, 2, 2, 1}));
-    EXPECT_EQ(pop[1].order, (std::vector<int>{4, 5, 3, 2, 1}));
-    EXPECT_EQ(pop[1].dirs, (std::vector<bool>{false, true, false, true, true}));
-    EXPECT_EQ(pop[1].robots, (std::vector<int>{2, 1, 2, 1, 1}));
+    EXPECT_EQ(pop[0].order, (std::vector<int> {2, 1, 3, 4, 5}));
+    EXPECT_EQ(pop[0].dirs, (std::vector<bool> {true, true, true, false, true}));
+    EXPECT_EQ(pop[0].robots, (std::vector<int> {1, 1, 2, 2, 1}));
+    EXPECT_EQ(pop[1].order, (std::vector<int> {4, 5, 3, 2, 1}));
+    EXPECT_EQ(pop[1].dirs, (std::vector<bool> {false, true, false, true, true}));
+    EXPECT_EQ(pop[1].robots, (std::vector<int> {2, 1, 2, 1, 1}));
 }
 
 TEST_F(Operators, CrossoverDrawsEveryPairFirstAndSkipsUnflagged)
 {
     // Pair 0 crosses at 3; pair 1 draws its cut point but does not cross.
-    ScriptedRandom random{0.0f, 0.5f, 0.6f, 0.2f};
+    ScriptedRandom random {0.0f, 0.5f, 0.6f, 0.2f};
     GeneticPlanner ga = planner(random, 4);
     auto& pop = ga.population();
     const Chromosome a = makeChromosome({1, 2, 3, 4, 5}, {true, true, true, true, true}, {1, 1, 1, 1, 1});
@@ -85,8 +83,8 @@ TEST_F(Operators, CrossoverDrawsEveryPairFirstAndSkipsUnflagged)
     pop = {a, b, a, b};
     ga.Crossover();
     EXPECT_EQ(random.used(), 4u);
-    EXPECT_EQ(pop[0].order, (std::vector<int>{2, 1, 3, 4, 5}));
-    EXPECT_EQ(pop[1].order, (std::vector<int>{4, 5, 3, 2, 1}));
+    EXPECT_EQ(pop[0].order, (std::vector<int> {2, 1, 3, 4, 5}));
+    EXPECT_EQ(pop[1].order, (std::vector<int> {4, 5, 3, 2, 1}));
     EXPECT_EQ(pop[2].order, a.order);
     EXPECT_EQ(pop[3].order, b.order);
     EXPECT_EQ(pop[3].robots, b.robots);
@@ -104,7 +102,7 @@ TEST_F(Operators, CrossoverKeepsEverySeamOnce)
         for (const Chromosome& c : ga.population()) {
             std::vector<int> sorted = c.order;
             std::sort(sorted.begin(), sorted.end());
-            ASSERT_EQ(sorted, (std::vector<int>{1, 2, 3, 4, 5}));
+            ASSERT_EQ(sorted, (std::vector<int> {1, 2, 3, 4, 5}));
             ASSERT_EQ(c.dirs.size(), 5u);
             ASSERT_EQ(c.robots.size(), 5u);
         }
@@ -116,36 +114,36 @@ TEST_F(Operators, MutationsMarkBelowTheRateAndAddressTheirGene)
     const Chromosome start = makeChromosome({1, 2, 3, 4, 5}, {true, true, true, true, true}, {1, 1, 1, 1, 1});
     {
         // 0.099 marks, 0.1 does not; u = 0.999 flips the last direction.
-        ScriptedRandom random{0.099f, 0.1f, 0.999f};
+        ScriptedRandom random {0.099f, 0.1f, 0.999f};
         GeneticPlanner ga = planner(random, 2);
         ga.population() = {start, start};
         ga.MutateDirections();
         EXPECT_EQ(random.used(), 3u);
-        EXPECT_EQ(ga.population()[0].dirs, (std::vector<bool>{true, true, true, true, false}));
+        EXPECT_EQ(ga.population()[0].dirs, (std::vector<bool> {true, true, true, true, false}));
         EXPECT_EQ(ga.population()[1].dirs, start.dirs);
     }
     {
         // The robot position is int((n - 1) u): u = 0.999 reaches gene n - 2 only.
-        ScriptedRandom random{0.0f, 0.0f, 0.999f, 0.0f};
+        ScriptedRandom random {0.0f, 0.0f, 0.999f, 0.0f};
         GeneticPlanner ga = planner(random, 2);
         ga.population() = {start, start};
         ga.population()[1].robots[0] = 2;
         ga.MutateRobots();
         EXPECT_EQ(random.used(), 4u);
-        EXPECT_EQ(ga.population()[0].robots, (std::vector<int>{1, 1, 1, 2, 1}));
-        EXPECT_EQ(ga.population()[1].robots, (std::vector<int>{1, 1, 1, 1, 1}));
+        EXPECT_EQ(ga.population()[0].robots, (std::vector<int> {1, 1, 1, 2, 1}));
+        EXPECT_EQ(ga.population()[1].robots, (std::vector<int> {1, 1, 1, 1, 1}));
     }
 }
 
 class SingleSeamOperators : public Operators {
 protected:
-    SingleSeamOperators() : Operators(makeSeams({{{0, 0, 0}, {50, 0, 0}}})) {}
+    SingleSeamOperators() : Operators(makeSeams({{{0, 0, 0}, {50, 0, 0}}})) { }
 };
 
 TEST_F(SingleSeamOperators, OneSeamCrossesToItselfAndMutatesGeneZero)
 {
     // Crossover flag and cut; then marks and one position draw per mutation.
-    ScriptedRandom random{0.0f, 0.7f, 0.0f, 0.999f, 0.999f, 0.0f, 0.999f, 0.999f};
+    ScriptedRandom random {0.0f, 0.7f, 0.0f, 0.999f, 0.999f, 0.0f, 0.999f, 0.999f};
     GeneticPlanner ga = planner(random, 2);
     const Chromosome a = makeChromosome({1}, {true}, {1});
     const Chromosome b = makeChromosome({1}, {false}, {2});
@@ -154,15 +152,15 @@ TEST_F(SingleSeamOperators, OneSeamCrossesToItselfAndMutatesGeneZero)
     EXPECT_EQ(ga.population()[0].dirs, a.dirs);
     EXPECT_EQ(ga.population()[1].robots, b.robots);
     ga.MutateRobots();
-    EXPECT_EQ(ga.population()[0].robots, (std::vector<int>{2}));
+    EXPECT_EQ(ga.population()[0].robots, (std::vector<int> {2}));
     ga.MutateDirections();
-    EXPECT_EQ(ga.population()[0].dirs, (std::vector<bool>{false}));
+    EXPECT_EQ(ga.population()[0].dirs, (std::vector<bool> {false}));
     EXPECT_EQ(random.used(), 8u);
 }
 
 TEST_F(Operators, KeepBestTakesStrictImprovementsOnly)
 {
-    ScriptedRandom random{};
+    ScriptedRandom random {};
     GeneticPlanner ga = planner(random, 3);
     auto& pop = ga.population();
     const double fitness[3] = {0.5, 0.7, 0.7};
@@ -173,16 +171,16 @@ TEST_F(Operators, KeepBestTakesStrictImprovementsOnly)
     }
     ga.KeepBest(4);
     EXPECT_EQ(ga.best().fitness, 0.7);
-    EXPECT_EQ(ga.best().seqR1, std::vector<int>{2});  // the lower index of the tie
+    EXPECT_EQ(ga.best().seqR1, std::vector<int> {2}); // the lower index of the tie
     EXPECT_EQ(ga.best().round, 4);
     EXPECT_EQ(ga.params().bestFitness, 0.7);
 
-    ga.KeepBest(5);  // nothing better: the round stays
+    ga.KeepBest(5); // nothing better: the round stays
     EXPECT_EQ(ga.best().round, 4);
 
     pop[2].fitness = 0.8;
     ga.KeepBest(6);
-    EXPECT_EQ(ga.best().seqR1, std::vector<int>{3});
+    EXPECT_EQ(ga.best().seqR1, std::vector<int> {3});
     EXPECT_EQ(ga.best().round, 6);
 }
 
@@ -190,7 +188,7 @@ TEST_F(Operators, KeepBestTakesStrictImprovementsOnly)
 // roulette drew against the original running sums.
 TEST_F(Operators, SelectionCopiesOriginalMembersOnly)
 {
-    ScriptedRandom random{0.95f, 0.95f, 0.05f, 0.35f};  // sums 0.1, 0.3, 0.6, 1.0: members 3, 3, 0, 2
+    ScriptedRandom random {0.95f, 0.95f, 0.05f, 0.35f}; // sums 0.1, 0.3, 0.6, 1.0: members 3, 3, 0, 2
     GeneticPlanner ga = planner(random, 4);
     auto& pop = ga.population();
     const std::vector<std::vector<int>> orders = {{1, 2, 3, 4, 5}, {2, 1, 3, 4, 5}, {3, 1, 2, 4, 5}, {4, 1, 2, 3, 5}};
@@ -209,13 +207,13 @@ TEST_F(Operators, SelectionCopiesOriginalMembersOnly)
         picked.push_back(member);
     }
     std::sort(picked.begin(), picked.end());
-    EXPECT_EQ(picked, (std::vector<int>{0, 2, 3, 3}));
+    EXPECT_EQ(picked, (std::vector<int> {0, 2, 3, 3}));
 }
 
 TEST_F(Operators, SelectionWithoutUsableFitnessPicksUniformly)
 {
     for (double bad : {0.0, std::nan("")}) {
-        ScriptedRandom random{0.0f, 0.25f, 0.5f, 0.999f};
+        ScriptedRandom random {0.0f, 0.25f, 0.5f, 0.999f};
         GeneticPlanner ga = planner(random, 4);
         for (std::size_t i = 0; i < 4; ++i) {
             ga.population()[i].order = {static_cast<int>(i)};
@@ -223,7 +221,7 @@ TEST_F(Operators, SelectionWithoutUsableFitnessPicksUniformly)
         }
         ga.SelectPopulation();
         for (std::size_t i = 0; i < 4; ++i)
-            EXPECT_EQ(ga.population()[i].order, std::vector<int>{static_cast<int>(i)});
+            EXPECT_EQ(ga.population()[i].order, std::vector<int> {static_cast<int>(i)});
     }
 }
 
@@ -238,8 +236,8 @@ struct MergeCase {
 TEST(MergeOrders, StepsOfEqualLength)
 {
     // Seam 1 lies below the line y = 0, seams 2 and 3 above it.
-    const SeamSet seams =
-        makeSeams({{{0, -100, 0}, {100, -100, 0}}, {{0, 100, 0}, {100, 100, 0}}, {{0, 100, 0}, {50, 100, 0}}});
+    const SeamSet seams
+        = makeSeams({{{0, -100, 0}, {100, -100, 0}}, {{0, 100, 0}, {100, 100, 0}}, {{0, 100, 0}, {50, 100, 0}}});
     const RobotInfo r1 = makeRobot(1, {0, 0, 0}, {0, 0, 0}, 10, 500);
     const RobotInfo r2 = makeRobot(2, {0, 0, 0}, {0, 0, 0}, 10, 500);
     const MergeCase cases[] = {
@@ -258,5 +256,5 @@ TEST(MergeOrders, StepsOfEqualLength)
     }
 }
 
-}  // namespace
-}  // namespace ordavan
+} // namespace
+} // namespace ordavan

@@ -1,15 +1,14 @@
 // RunGA end to end through the planner object, with its generator seeded.
 
-#include "taskplan/ExportImpl.h"
-
-#include "Ordavan/PlannerFixtures.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "Ordavan/PlannerFixtures.h"
+#include "taskplan/ExportImpl.h"
 
 namespace ordavan {
 namespace {
@@ -50,12 +49,12 @@ void configureFiveSeams(IExport& p)
 {
     p.SetRobots(0, 0, 0, 0, 0, 0, 0, 0, 50, 800);
     p.SetGantrySpeed(50);
-    p.SetSeams(5, {100, 500, 200, 700, 900}, {-300, -200, 150, 300, -100}, {0, 0, 0, 0, 0},
-               {300, 500, 400, 700, 900}, {-300, -50, 150, 500, 100}, {0, 0, 0, 0, 0});
+    p.SetSeams(5, {100, 500, 200, 700, 900}, {-300, -200, 150, 300, -100}, {0, 0, 0, 0, 0}, {300, 500, 400, 700, 900},
+        {-300, -50, 150, 500, 100}, {0, 0, 0, 0, 0});
 }
 
 struct ParsedRun {
-    std::vector<std::string> fitnessLines;  // one per round
+    std::vector<std::string> fitnessLines; // one per round
     std::vector<int> seqR1, seqR2;
     std::vector<bool> dirsR1, dirsR2;
     int iteration = -1;
@@ -159,10 +158,10 @@ TEST_F(GeneticRun, PrintsEveryStage)
     EXPECT_NE(out.find("\nBegin Iteration....The Round.................................0\n"
                        "Crossing...\tUpdating Chromosome...\tSelecting Best Chromosome...\t"
                        "Mutating Direction...\t\nFitness:"),
-              std::string::npos);
+        std::string::npos);
     EXPECT_NE(out.find("\nThe Round.................................999\n"), std::string::npos);
     EXPECT_EQ(out.find("The Round.................................1000"), std::string::npos);
-    EXPECT_NE(out.back(), '\n');  // the R2 list ends without a line end
+    EXPECT_NE(out.back(), '\n'); // the R2 list ends without a line end
 }
 
 TEST_F(GeneticRun, BestPlanIsConsistentAndNeverWorsens)
@@ -179,7 +178,7 @@ TEST_F(GeneticRun, BestPlanIsConsistentAndNeverWorsens)
     std::vector<int> all = run.seqR1;
     all.insert(all.end(), run.seqR2.begin(), run.seqR2.end());
     std::sort(all.begin(), all.end());
-    EXPECT_EQ(all, (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(all, (std::vector<int> {1, 2, 3, 4, 5}));
 
     // The merged steps hold each robot's order, and are what the object keeps.
     EXPECT_EQ(run.L1.size(), run.L2.size());
@@ -254,5 +253,5 @@ TEST(GeneticRunSingleSeam, OneStepAndTheIdleRobotScore)
     EXPECT_TRUE(out.size() > 4 && (out.substr(out.size() - 5) == "1,\n0," || out.substr(out.size() - 5) == "0,\n1,"));
 }
 
-}  // namespace
-}  // namespace ordavan
+} // namespace
+} // namespace ordavan

@@ -1,19 +1,17 @@
 // The planner driven as a host drives it: loaded by file name, created and
 // destroyed through the two C exports, called through IExport only.
 
-#include "taskplan/IExport.h"
-
-#include "Ordavan/ScopedSetting.h"
-
-#include <gtest/gtest.h>
-
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "Ordavan/ScopedSetting.h"
+#include "taskplan/IExport.h"
 
 namespace {
 
@@ -58,10 +56,10 @@ TEST_F(HostInterface, ConfigurationTextsAreExact)
     EXPECT_EQ(capture([](IExport& p) { p.PrintHello(); }), "Hello WorldRelease OK");
     EXPECT_EQ(capture([](IExport& p) { p.PrintTestOK(); }), "Hi, Test OKRelease OK");
     EXPECT_EQ(capture([](IExport& p) {
-                  p.SetRobots(1.0f, 2.0f, 0, 0, 0, 0, 100, 0, 50, 800);
-                  p.SetGantrySpeed(50);
-              }),
-              "Setting Robots velocity and positions......Done\nSettig Gantry.....Done\nRelease OK");
+        p.SetRobots(1.0f, 2.0f, 0, 0, 0, 0, 100, 0, 50, 800);
+        p.SetGantrySpeed(50);
+    }),
+        "Setting Robots velocity and positions......Done\nSettig Gantry.....Done\nRelease OK");
 }
 
 TEST_F(HostInterface, TestSumAndEmptyResults)
@@ -88,7 +86,7 @@ TEST_F(HostInterface, PlannersDoNotShareState)
         first.SetRobots(0, 0, 0, 0, 0, 0, 0, 0, 10, 500);
         first.SetSeams(1, {0}, {0}, {0}, {10}, {0}, {0});
         first.RunGreedy();
-        EXPECT_EQ(first.GetAllocation(), (std::vector<std::vector<int>>{{1, 0}}));
+        EXPECT_EQ(first.GetAllocation(), (std::vector<std::vector<int>> {{1, 0}}));
         EXPECT_TRUE(second->GetAllocation().empty());
         destroy_(second);
     });
@@ -111,11 +109,11 @@ TEST_F(HostInterface, PlannersRefuseMissingConfiguration)
         EXPECT_TRUE(p.GetAllocation().empty());
     });
     EXPECT_EQ(unconfigured,
-              "Start Seams allocation:\n"
-              "The robots are not set: call SetRobots before planning.\n"
-              "Start Seams Task Planning. Version 1.1\n"
-              "The robots are not set: call SetRobots before planning.\n"
-              "Release OK");
+        "Start Seams allocation:\n"
+        "The robots are not set: call SetRobots before planning.\n"
+        "Start Seams Task Planning. Version 1.1\n"
+        "The robots are not set: call SetRobots before planning.\n"
+        "Release OK");
 
     const std::string noGantry = capture([](IExport& p) {
         p.SetRobots(0, 0, 0, 0, 0, 0, 0, 0, 10, 500);
@@ -126,7 +124,7 @@ TEST_F(HostInterface, PlannersRefuseMissingConfiguration)
     EXPECT_NE(noGantry.find("Start Seams allocation:\n"
                             "The gantry speed is not set: call SetGantrySpeed with a speed above 0 before planning.\n"
                             "Release OK"),
-              std::string::npos)
+        std::string::npos)
         << noGantry;
 
     const std::string noSeams = capture([](IExport& p) {
@@ -139,7 +137,7 @@ TEST_F(HostInterface, PlannersRefuseMissingConfiguration)
     });
     EXPECT_NE(noSeams.find("Start Seams allocation:\nNo seams to plan.\n"
                            "Start Seams Task Planning. Version 1.1\nNo seams to plan.\nRelease OK"),
-              std::string::npos)
+        std::string::npos)
         << noSeams;
 }
 
@@ -156,7 +154,7 @@ TEST_F(HostInterface, UnequalSeamListsAreRefused)
                        "Cannot set seams: the six coordinate lists differ in length.\n"
                        "Setting Seams From Upper Level:\n"
                        "Cannot set seams: 3 seams asked for, the coordinate lists hold 2.\n"),
-              std::string::npos)
+        std::string::npos)
         << out;
     EXPECT_NE(out.find("No seams to plan.\n"), std::string::npos);
 }
@@ -211,4 +209,4 @@ TEST_F(HostInterface, SeamFilePathIsAnEnvironmentSetting)
     fs::remove_all(dir);
 }
 
-}  // namespace
+} // namespace

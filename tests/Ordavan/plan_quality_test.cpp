@@ -2,11 +2,6 @@
 // optimum found by trying every plan, and with the greedy plan scored by the
 // same timeline.
 
-#include "taskplan/GeneticPlanner.h"
-#include "taskplan/GreedyPlanner.h"
-
-#include "Ordavan/PlannerFixtures.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +11,10 @@
 #include <sstream>
 #include <tuple>
 #include <vector>
+
+#include "Ordavan/PlannerFixtures.h"
+#include "taskplan/GeneticPlanner.h"
+#include "taskplan/GreedyPlanner.h"
 
 namespace ordavan {
 namespace {
@@ -38,7 +37,7 @@ SeamSet randomSeams(int n, unsigned seed)
     std::uniform_real_distribution<double> angle(0.0, 2.0 * std::acos(-1.0));
     std::vector<testing::SeamSpec> specs;
     for (int i = 0; i < n; ++i) {
-        const Point3d start{x(engine), y(engine), 0.0};
+        const Point3d start {x(engine), y(engine), 0.0};
         const double l = length(engine);
         const double a = angle(engine);
         specs.push_back({start, {start.x + l * std::cos(a), start.y + l * std::sin(a), 0.0}});
@@ -101,7 +100,7 @@ double geneticMakespan(const SeamSet& seams, const RobotInfo& r1, const RobotInf
     return 1.0 / planner.best().fitness;
 }
 
-class PlanQuality : public ::testing::TestWithParam<std::tuple<int, unsigned>> {};
+class PlanQuality : public ::testing::TestWithParam<std::tuple<int, unsigned>> { };
 
 TEST_P(PlanQuality, GeneticPlanIsNearTheOptimumAndBeatsGreedy)
 {
@@ -123,8 +122,8 @@ TEST_P(PlanQuality, GeneticPlanIsNearTheOptimumAndBeatsGreedy)
 }
 
 INSTANTIATE_TEST_SUITE_P(SmallSeamSets, PlanQuality,
-                         ::testing::Values(std::make_tuple(5, 11u), std::make_tuple(5, 12u),
-                                           std::make_tuple(6, 13u), std::make_tuple(6, 14u)));
+    ::testing::Values(
+        std::make_tuple(5, 11u), std::make_tuple(5, 12u), std::make_tuple(6, 13u), std::make_tuple(6, 14u)));
 
-}  // namespace
-}  // namespace ordavan
+} // namespace
+} // namespace ordavan

@@ -1,12 +1,6 @@
 // The planner object's own state, read through its internal accessors.
 
-#include "taskplan/ExportImpl.h"
-#include "taskplan/SeamInput.h"
-
-#include "Ordavan/ScopedSetting.h"
-
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,6 +8,10 @@
 #include <optional>
 #include <sstream>
 #include <string>
+
+#include "Ordavan/ScopedSetting.h"
+#include "taskplan/ExportImpl.h"
+#include "taskplan/SeamInput.h"
 
 namespace ordavan {
 namespace {
@@ -71,8 +69,8 @@ TEST_F(PlannerObject, RobotsDifferOnlyInId)
 
 TEST_F(PlannerObject, SeamFileReplacesTheSetAndAMissingFileLeavesNone)
 {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("ordavan_object_" + std::to_string(getpid()));
+    const std::filesystem::path dir
+        = std::filesystem::temp_directory_path() / ("ordavan_object_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const std::filesystem::path file = dir / "cell.txt";
     std::ofstream(file) << "1 10 0 0 10 0 50\n2 0 0 0 0 0 20\n";
@@ -85,8 +83,8 @@ TEST_F(PlannerObject, SeamFileReplacesTheSetAndAMissingFileLeavesNone)
     EXPECT_EQ(out_.str(), "Settig Seams From File...\n1\t10\t0\t0\t10\t0\t50\n2\t0\t0\t0\t0\t0\t20\n");
     const SeamSet& seams = impl_.getSeams();
     EXPECT_EQ(seams.count, 2);
-    EXPECT_EQ(seams.lengths, (std::vector<double>{50.0, 20.0}));
-    EXPECT_NEAR(seams.endPoints[0].y, 50.0, 1e-12);  // z of the file is y of the planner
+    EXPECT_EQ(seams.lengths, (std::vector<double> {50.0, 20.0}));
+    EXPECT_NEAR(seams.endPoints[0].y, 50.0, 1e-12); // z of the file is y of the planner
 
     seamFile.emplace(kSeamFileVariable, (dir / "absent.txt").string().c_str());
     out_.str("");
@@ -100,7 +98,7 @@ TEST_F(PlannerObject, SeamFileReplacesTheSetAndAMissingFileLeavesNone)
 TEST_F(PlannerObject, RefusedRunsAppendNothing)
 {
     object_->SetSeams(1, {0}, {0}, {0}, {3}, {4}, {0});
-    object_->RunGA();  // robots and gantry not set
+    object_->RunGA(); // robots and gantry not set
     object_->SetRobots(0, 0, 0, 0, 0, 0, 0, 0, 10, 500);
     object_->SetGantrySpeed(-5);
     object_->RunGA();
@@ -108,5 +106,5 @@ TEST_F(PlannerObject, RefusedRunsAppendNothing)
     EXPECT_TRUE(impl_.getGaOrderR2().empty());
 }
 
-}  // namespace
-}  // namespace ordavan
+} // namespace
+} // namespace ordavan

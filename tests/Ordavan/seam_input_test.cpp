@@ -1,10 +1,4 @@
-#include "taskplan/Rotation.h"
-#include "taskplan/SeamInput.h"
-
-#include "Ordavan/PlannerFixtures.h"
-
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cmath>
@@ -13,6 +7,10 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+
+#include "Ordavan/PlannerFixtures.h"
+#include "taskplan/Rotation.h"
+#include "taskplan/SeamInput.h"
 
 namespace ordavan {
 namespace {
@@ -36,16 +34,16 @@ TEST(SetSeams, RowsLengthsAndExtraTimes)
 {
     SeamSet seams;
     std::ostringstream out;
-    ASSERT_TRUE(SetSeamsFromLists(seams, 3, {0, 0.1f, 0}, {0, 1234567, 0}, {0, 0, 0}, {3, 0.1f, 1}, {4, 1234567, 1},
-                                  {0, 2, 1}, out));
+    ASSERT_TRUE(SetSeamsFromLists(
+        seams, 3, {0, 0.1f, 0}, {0, 1234567, 0}, {0, 0, 0}, {3, 0.1f, 1}, {4, 1234567, 1}, {0, 2, 1}, out));
     EXPECT_EQ(out.str(),
-              "Setting Seams From Upper Level:\n"
-              "1\t0\t0\t0\t3\t4\t0\n"
-              "2\t0.1\t1.23457e+06\t0\t0.1\t1.23457e+06\t2\n"
-              "3\t0\t0\t0\t1\t1\t1\n");
+        "Setting Seams From Upper Level:\n"
+        "1\t0\t0\t0\t3\t4\t0\n"
+        "2\t0.1\t1.23457e+06\t0\t0.1\t1.23457e+06\t2\n"
+        "3\t0\t0\t0\t1\t1\t1\n");
     EXPECT_EQ(seams.count, 3);
-    EXPECT_EQ(seams.ids, (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(seams.extraTimes, (std::vector<float>{30.0f, 30.0f, 30.0f}));
+    EXPECT_EQ(seams.ids, (std::vector<int> {1, 2, 3}));
+    EXPECT_EQ(seams.extraTimes, (std::vector<float> {30.0f, 30.0f, 30.0f}));
     ASSERT_EQ(seams.lengths.size(), 3u);
     EXPECT_EQ(seams.lengths[0], 5.0);
     EXPECT_EQ(seams.lengths[1], 2.0);
@@ -65,14 +63,15 @@ TEST(SetSeams, SecondFillReplacesAndNonFiniteIsRefused)
     ASSERT_TRUE(SetSeamsFromLists(seams, 2, {0, 0}, {0, 0}, {0, 0}, {1, 2}, {0, 0}, {0, 0}, out));
     ASSERT_TRUE(SetSeamsFromLists(seams, 1, {0}, {0}, {0}, {7}, {0}, {0}, out));
     EXPECT_EQ(seams.count, 1);
-    EXPECT_EQ(seams.ids, (std::vector<int>{1}));
-    EXPECT_EQ(seams.lengths, (std::vector<double>{7.0}));
+    EXPECT_EQ(seams.ids, (std::vector<int> {1}));
+    EXPECT_EQ(seams.lengths, (std::vector<double> {7.0}));
     EXPECT_EQ(seams.extraTimes.size(), 1u);
 
     out.str("");
     EXPECT_FALSE(SetSeamsFromLists(seams, 1, {0}, {NAN}, {0}, {7}, {0}, {0}, out));
-    EXPECT_EQ(out.str(), "Setting Seams From Upper Level:\n"
-                         "Cannot set seams: seam 1 has a coordinate that is not a finite number.\n");
+    EXPECT_EQ(out.str(),
+        "Setting Seams From Upper Level:\n"
+        "Cannot set seams: seam 1 has a coordinate that is not a finite number.\n");
     EXPECT_EQ(seams.count, 0);
     EXPECT_TRUE(seams.startPoints.empty());
 }
@@ -82,8 +81,8 @@ protected:
     void SetUp() override
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() /
-               ("ordavan_" + std::to_string(getpid()) + "_" + info->test_suite_name() + "_" + info->name());
+        dir_ = fs::temp_directory_path()
+            / ("ordavan_" + std::to_string(getpid()) + "_" + info->test_suite_name() + "_" + info->name());
         fs::create_directories(dir_);
     }
     void TearDown() override { fs::remove_all(dir_); }
@@ -114,7 +113,7 @@ TEST_F(SeamFile, RecordIsPrintedAsReadThenTurned)
     EXPECT_NEAR(seams.endPoints[0].z, 5.0, 1e-12);
     // The length is taken before the turn and rounded through float.
     EXPECT_EQ(seams.lengths[0], static_cast<double>(static_cast<float>(std::sqrt(27.0))));
-    EXPECT_EQ(seams.extraTimes, (std::vector<float>{30.0f}));
+    EXPECT_EQ(seams.extraTimes, (std::vector<float> {30.0f}));
 }
 
 TEST_F(SeamFile, LastLineWithoutLineEndAndWindowsLineEnds)
@@ -123,8 +122,8 @@ TEST_F(SeamFile, LastLineWithoutLineEndAndWindowsLineEnds)
     std::ostringstream out;
     ASSERT_TRUE(ReadSeamFile(write("1 0 0 0 3 0 4\r\n2\t+1.5 -2 0.25 1.5 -2 10.25"), seams, out));
     EXPECT_EQ(out.str(), "Settig Seams From File...\n1\t0\t0\t0\t3\t0\t4\n2\t1.5\t-2\t0.25\t1.5\t-2\t10.25\n");
-    EXPECT_EQ(seams.ids, (std::vector<int>{1, 2}));
-    EXPECT_EQ(seams.lengths, (std::vector<double>{5.0, 10.0}));
+    EXPECT_EQ(seams.ids, (std::vector<int> {1, 2}));
+    EXPECT_EQ(seams.lengths, (std::vector<double> {5.0, 10.0}));
     EXPECT_NEAR(seams.startPoints[1].x, -1.5, 1e-12);
     EXPECT_NEAR(seams.startPoints[1].y, 0.25, 1e-12);
     EXPECT_NEAR(seams.startPoints[1].z, -2.0, 1e-12);
@@ -132,7 +131,7 @@ TEST_F(SeamFile, LastLineWithoutLineEndAndWindowsLineEnds)
 
 struct BadFileCase {
     const char* name;
-    const char* text;  // null: no file at all
+    const char* text; // null: no file at all
     const char* message;
 };
 
@@ -145,11 +144,10 @@ TEST_F(SeamFile, BadFilesLeaveNoSeams)
         {"empty", "", "Seam file holds no seams.\n"},
         {"too few fields", "1 1 2 3 4 5\n", "Seam file line 1 is not a seam record \"id sx sy sz ex ey ez\".\n"},
         {"extra field", "1 1 2 3 4 5 6 7\n", "Seam file line 1 is not a seam record \"id sx sy sz ex ey ez\".\n"},
-        {"text", "1 0 0 0 1 0 0\n2 a 2 3 4 5 6\n",
-         "Seam file line 2 is not a seam record \"id sx sy sz ex ey ez\".\n"},
+        {"text", "1 0 0 0 1 0 0\n2 a 2 3 4 5 6\n", "Seam file line 2 is not a seam record \"id sx sy sz ex ey ez\".\n"},
         {"fractional id", "1.5 2 3 4 5 6 7\n", "Seam file line 1 is not a seam record \"id sx sy sz ex ey ez\".\n"},
         {"out of float range", "1 1e40 0 0 1 0 0\n",
-         "Seam file line 1 is not a seam record \"id sx sy sz ex ey ez\".\n"},
+            "Seam file line 1 is not a seam record \"id sx sy sz ex ey ez\".\n"},
         {"ids out of order", "1 0 0 0 1 0 0\n3 0 0 0 1 0 0\n", "Seam file line 2 has id 3, expected 2.\n"},
         {"ids from 0", "0 0 0 0 1 0 0\n", "Seam file line 1 has id 0, expected 1.\n"},
         {"trailing blank lines", "1 0 0 0 1 0 0\n\n\n", "Seam file line 2 is blank.\n"},
@@ -175,7 +173,7 @@ TEST_F(SeamFile, BadFilesLeaveNoSeams)
 
 Vector3 apply(const Matrix3& m, const Vector3& v)
 {
-    Vector3 r{};
+    Vector3 r {};
     for (std::size_t i = 0; i < 3; ++i)
         for (std::size_t j = 0; j < 3; ++j)
             r[i] += m[i][j] * v[j];
@@ -198,7 +196,7 @@ TEST(Rotation, AxisAngle)
     // The axis is normalised; a zero axis leaves cos(t) I.
     expectNear(AxisAngleToMatrix({0, 0, 5}, 0.3), AxisAngleToMatrix({0, 0, 1}, 0.3));
     const double c = std::cos(0.7);
-    expectNear(AxisAngleToMatrix({0, 0, 0}, 0.7), Matrix3{{{c, 0, 0}, {0, c, 0}, {0, 0, c}}});
+    expectNear(AxisAngleToMatrix({0, 0, 0}, 0.7), Matrix3 {{{c, 0, 0}, {0, c, 0}, {0, 0, c}}});
 }
 
 TEST(Rotation, EulerOrders)
@@ -224,5 +222,5 @@ TEST(Rotation, EulerOrders)
     EXPECT_EQ(t[3][3], 1.0);
 }
 
-}  // namespace
-}  // namespace ordavan
+} // namespace
+} // namespace ordavan

@@ -1,16 +1,15 @@
 // Search, camera, weld and pass paths generated on a real seam, saved as
 // JSON text and loaded again through the readers that pick the class.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "fixtures/JsonText.h"
+#include "fixtures/Solids.h"
 #include "workpieces/paths/PathClass.h"
 #include "workpieces/paths/TCameraPath.h"
 #include "workpieces/paths/TMultiPath.h"
 #include "workpieces/paths/TSeriesWeldData.h"
-
-#include "fixtures/JsonText.h"
-#include "fixtures/Solids.h"
-
-#include <gtest/gtest.h>
-
-#include <cmath>
 
 namespace {
 
@@ -35,7 +34,8 @@ protected:
         model = new TViewShape(solid);
     }
 
-    template <class Path> Path& generate(Path& path)
+    template <class Path>
+    Path& generate(Path& path)
     {
         path.init(TGeoCurve(Solids::findEdge(solid, Solids::lSolidCornerStart(), Solids::lSolidCornerEnd())), model);
         path.setWorkLen(4.5, -2.0);

@@ -1,16 +1,8 @@
-#include "workpieces/paths/GeoCurveUtils.h"
-#include "workpieces/paths/TGeoCurve.h"
-
-#include "bravix/DataHandle.h"
-#include "bravix/ShapeHandleCurves.h"
-#include "fixtures/JsonText.h"
-#include "shapes/TViewShape.h"
-
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRep_Tool.hxx>
-#include <GC_MakeSegment.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
+#include <GC_MakeSegment.hxx>
 #include <GeomAdaptor_Curve.hxx>
 #include <Geom_Circle.hxx>
 #include <Geom_TrimmedCurve.hxx>
@@ -25,9 +17,19 @@
 
 #include <cmath>
 
+#include "bravix/DataHandle.h"
+#include "bravix/ShapeHandleCurves.h"
+#include "fixtures/JsonText.h"
+#include "shapes/TViewShape.h"
+#include "workpieces/paths/GeoCurveUtils.h"
+#include "workpieces/paths/TGeoCurve.h"
+
 namespace {
 
-TopoDS_Edge lineEdge(const gp_Pnt& a, const gp_Pnt& b) { return BRepBuilderAPI_MakeEdge(a, b).Edge(); }
+TopoDS_Edge lineEdge(const gp_Pnt& a, const gp_Pnt& b)
+{
+    return BRepBuilderAPI_MakeEdge(a, b).Edge();
+}
 
 // An arc of the circle of `radius` about the origin in the XY plane.
 opencascade::handle<Geom_Curve> arc(double radius, double from, double to)
@@ -36,7 +38,10 @@ opencascade::handle<Geom_Curve> arc(double radius, double from, double to)
     return new Geom_TrimmedCurve(circle, from, to);
 }
 
-TGeoCurve arcCurve(double radius, double from, double to) { return TGeoCurve(arc(radius, from, to), TUuid::createUuid()); }
+TGeoCurve arcCurve(double radius, double from, double to)
+{
+    return TGeoCurve(arc(radius, from, to), TUuid::createUuid());
+}
 
 double exactLength(const TGeoCurve& c)
 {
@@ -51,7 +56,7 @@ void expectSamePoint(const gp_Pnt& a, const gp_Pnt& b, double tol = 1e-9)
     EXPECT_NEAR(a.Z(), b.Z(), tol);
 }
 
-}  // namespace
+} // namespace
 
 TEST(GeoCurve, EdgeConstructionKeepsOnlyTheEdgesRange)
 {
@@ -101,7 +106,7 @@ TEST(GeoCurve, CoincidentPointsOrANullEdgeGiveNoCurve)
     EXPECT_THROW(c.getLength(0.1), Standard_NullObject);
     EXPECT_THROW(c.paramToStart(1.0), Standard_NullObject);
     EXPECT_THROW(c.getStartPt(), Standard_NullObject);
-    c.Transform(gp_Trsf());  // nothing to move
+    c.Transform(gp_Trsf()); // nothing to move
 }
 
 TEST(GeoCurve, CurveConstructionSharesTheCurveAndTakesTheIdentifier)
@@ -123,9 +128,9 @@ TEST(GeoCurve, ParameterAtDistanceFromEitherEnd)
         double fromStart;
         double fromEnd;
     };
-    for (const Case& c : {Case{0.0, 0.0, 100.0}, Case{0.0005, 0.0, 100.0}, Case{30.0, 30.0, 70.0},
-                          Case{70.0, 70.0, 30.0}, Case{100.0, 99.9, 0.1}, Case{250.0, 99.9, 0.1},
-                          Case{std::nan(""), 0.0, 100.0}}) {
+    for (const Case& c :
+        {Case {0.0, 0.0, 100.0}, Case {0.0005, 0.0, 100.0}, Case {30.0, 30.0, 70.0}, Case {70.0, 70.0, 30.0},
+            Case {100.0, 99.9, 0.1}, Case {250.0, 99.9, 0.1}, Case {std::nan(""), 0.0, 100.0}}) {
         EXPECT_NEAR(line.paramToStart(c.d), c.fromStart, 1e-7) << c.d;
         EXPECT_NEAR(line.paramToEnd(c.d), c.fromEnd, 1e-7) << c.d;
     }
@@ -191,10 +196,10 @@ TEST(GeoCurve, RecordReadsBackToTheSameRecord)
     const gp_Ax2 tilted(a, gp_Dir(0.3, 0.4, 0.7), gp_Dir(1.0, -0.3, 0.0));
     opencascade::handle<Geom_Curve> tiltedArc = new Geom_TrimmedCurve(new Geom_Circle(gp_Circ(tilted, 17.3)), 0.1, 2.3);
     TGeoCurve withFace(lineEdge(b, a));
-    withFace.GetTruncatedPlane()[0] =
-        TopoDS::Face(TopExp_Explorer(BRepPrimAPI_MakeBox(1.0 / 3.0, 2.0, 3.0).Shape(), TopAbs_FACE).Current());
-    std::vector<TGeoCurve> curves = {TGeoCurve(lineEdge(a, b)), withFace, TGeoCurve(tiltedArc, TUuid::createUuid()),
-                                     TGeoCurve(a, b), TGeoCurve()};
+    withFace.GetTruncatedPlane()[0]
+        = TopoDS::Face(TopExp_Explorer(BRepPrimAPI_MakeBox(1.0 / 3.0, 2.0, 3.0).Shape(), TopAbs_FACE).Current());
+    std::vector<TGeoCurve> curves = {
+        TGeoCurve(lineEdge(a, b)), withFace, TGeoCurve(tiltedArc, TUuid::createUuid()), TGeoCurve(a, b), TGeoCurve()};
     for (int i = 1; i < 20; ++i)
         curves.emplace_back(lineEdge(gp_Pnt(1.1 * i, 0.37 * i * i, -2.9 * i), gp_Pnt(3.3 / i, 7.1 * i, 1.0 / (i + 2))));
     for (std::size_t i = 0; i < curves.size(); ++i) {
@@ -220,7 +225,7 @@ TEST(GeoCurve, EqualityCountsDirection)
     gp_Trsf shift;
     shift.SetTranslation(gp_Vec(0, 0, 0.01));
     moved.Transform(shift);
-    EXPECT_FALSE(c.isEqual(moved, 0.01));  // strictly less than
+    EXPECT_FALSE(c.isEqual(moved, 0.01)); // strictly less than
     EXPECT_TRUE(c.isEqual(moved, 0.0100001));
 }
 
@@ -235,7 +240,7 @@ TEST(GeoCurve, Similarity)
     EXPECT_TRUE(c.isSimilar(antiparallel, reversed, 0.5, 1.0));
     EXPECT_TRUE(reversed);
     TGeoCurve tilted(lineEdge(gp_Pnt(0, 0, 0), gp_Pnt(10 * std::cos(0.05), 10 * std::sin(0.05), 0)));
-    EXPECT_FALSE(c.isSimilar(tilted, reversed, 0.5, 2.0));  // 2.86 degrees apart
+    EXPECT_FALSE(c.isSimilar(tilted, reversed, 0.5, 2.0)); // 2.86 degrees apart
     EXPECT_TRUE(c.isSimilar(tilted, reversed, 0.5, 3.0));
     TGeoCurve longer(lineEdge(gp_Pnt(0, 0, 0), gp_Pnt(12, 0, 0)));
     EXPECT_FALSE(c.isSimilar(longer, reversed, 1.0, 1.0));
@@ -277,13 +282,13 @@ TEST(GeoCurve, ReadingAFaceRecordThatIsNoFaceFails)
     json["truncatedPlane1"] = DataHandle::TopoDSToChar(lineEdge(gp_Pnt(0, 0, 0), gp_Pnt(1, 1, 1)));
     TGeoCurve back;
     EXPECT_THROW(back.read(json), Standard_TypeMismatch);
-    EXPECT_EQ(back.GetUuid(), c.GetUuid());  // read before the faces
+    EXPECT_EQ(back.GetUuid(), c.GetUuid()); // read before the faces
 }
 
 TEST(GeoCurveUtils, CombineEdgeJoinsTouchingCurves)
 {
     std::vector<TGeoCurve> curves = {TGeoCurve(lineEdge(gp_Pnt(0, 0, 0), gp_Pnt(10, 0, 0))),
-                                     TGeoCurve(lineEdge(gp_Pnt(10, 0, 0), gp_Pnt(10, 10, 0)))};
+        TGeoCurve(lineEdge(gp_Pnt(10, 0, 0), gp_Pnt(10, 10, 0)))};
     TopoDS_Edge out;
     ASSERT_TRUE(GeoCurveUtils::combineEdge(curves, out));
     EXPECT_NEAR(ShapeHandle::getLength(out), 20.0, 1e-6);
@@ -313,8 +318,8 @@ TEST(GeoCurveUtils, PickedEdgeBecomesABoundedCurveWhereItIsShown)
     expectSamePoint(c.getEndPt(), gp_Pnt(10, 0, 100));
     EXPECT_NEAR(exactLength(c), 10.0, 1e-9);
 
-    opencascade::handle<StdSelect_BRepOwner> faceOwner =
-        new StdSelect_BRepOwner(TopExp_Explorer(shown->Shape(), TopAbs_FACE).Current(), shown, 0);
+    opencascade::handle<StdSelect_BRepOwner> faceOwner
+        = new StdSelect_BRepOwner(TopExp_Explorer(shown->Shape(), TopAbs_FACE).Current(), shown, 0);
     EXPECT_THROW(GeoCurveUtils::detect_owner_to_curve(faceOwner), Standard_TypeMismatch);
 
     // A child of a placed group is shown at the group's placement and its own.

@@ -1,21 +1,20 @@
-#include "workpieces/paths/SeamPoseSteps.h"
-#include "workpieces/paths/TWorkPath.h"
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <Standard_NullObject.hxx>
+#include <TopExp.hxx>
+#include <TopLoc_Datum3D.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopoDS.hxx>
+#include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "bravix/ShapeHandleSeams.h"
 #include "bravix/gpHandle.h"
 #include "fixtures/SeamParts.h"
 #include "fixtures/Solids.h"
 #include "fixtures/ViewShapes.h"
-
-#include <BRepBuilderAPI_MakeEdge.hxx>
-#include <Standard_NullObject.hxx>
-#include <TopExp.hxx>
-#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
-#include <TopLoc_Datum3D.hxx>
-#include <TopoDS.hxx>
-#include <gtest/gtest.h>
-
-#include <cmath>
+#include "workpieces/paths/SeamPoseSteps.h"
+#include "workpieces/paths/TWorkPath.h"
 
 namespace {
 
@@ -72,7 +71,7 @@ protected:
     TWorkPath path;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(LCorner, PosesPointIntoTheCornerAndTravelAlongIt)
 {
@@ -108,9 +107,9 @@ TEST_F(LCorner, EndLengthsCutAndExtendThePoses)
         std::size_t count;
         double firstY, lastY;
     };
-    for (const Case& c : {Case{0, 0, 35, 0, 100}, Case{7.5, 0, 33, 7.5, 100}, Case{-10, 0, 39, -10, 100},
-                          Case{0, -4, 37, 0, 104}, Case{4, 5, 33, 4, 95}, Case{60, 50, 0, 0, 0},
-                          Case{50, 50, 3, 50, 50}, Case{-INFINITY, 0, 35, 0, 100}}) {
+    for (const Case& c : {Case {0, 0, 35, 0, 100}, Case {7.5, 0, 33, 7.5, 100}, Case {-10, 0, 39, -10, 100},
+             Case {0, -4, 37, 0, 104}, Case {4, 5, 33, 4, 95}, Case {60, 50, 0, 0, 0}, Case {50, 50, 3, 50, 50},
+             Case {-INFINITY, 0, 35, 0, 100}}) {
         const std::string at = std::to_string(c.toStart) + " / " + std::to_string(c.toEnd);
         path.setWorkLen(c.toStart, c.toEnd);
         const std::vector<LocEuler> poses = path.getWorkPtsOrg();
@@ -128,7 +127,7 @@ TEST_F(LCorner, EndLengthsCutAndExtendThePoses)
     const double expectedY[] = {-10, -9, -6, -3, 0, 3};
     for (std::size_t i = 0; i < 6; ++i)
         EXPECT_NEAR(extended[i].loc.Y(), expectedY[i], 1e-9) << i;
-    EXPECT_EQ(path.getInitPts().size(), 35u);  // nothing stored
+    EXPECT_EQ(path.getInitPts().size(), 35u); // nothing stored
 }
 
 TEST_F(LCorner, TrimmingCutsTheCurveAndNeverTurnsItRound)
@@ -138,7 +137,7 @@ TEST_F(LCorner, TrimmingCutsTheCurveAndNeverTurnsItRound)
     expectPnt(path.getNewCurve().getEndPt(), gp_Pnt(50, 80, 50), 1e-7, "end");
     EXPECT_DOUBLE_EQ(path.getDistToStart(), 10);
     EXPECT_DOUBLE_EQ(path.getDistToEnd(), 20);
-    for (const auto& [s, e] : {std::pair{70.0, 60.0}, std::pair{50.0, 50.0}}) {
+    for (const auto& [s, e] : {std::pair {70.0, 60.0}, std::pair {50.0, 50.0}}) {
         path.setWorkLen(s, e);
         const TGeoCurve& cut = path.getNewCurve();
         EXPECT_LE(cut.getStartPt().Y(), cut.getEndPt().Y()) << s << " " << e;
@@ -203,7 +202,7 @@ TEST(PoseGeneration, ConvexEdgesAndFlatFacesGetNoPoses)
     const std::vector<LocEuler> kept = {LocEuler(gp_Pnt(1, 2, 3), gp_Pnt(0, 0, 0))};
     // An outer edge of the horizontal leg, and a line across its top face.
     for (const TGeoCurve& seam : {TGeoCurve(Solids::findEdge(solid, gp_Pnt(150, 0, 50), gp_Pnt(150, 100, 50))),
-                                  TGeoCurve(gp_Pnt(100, 10, 50), gp_Pnt(100, 90, 50))}) {
+             TGeoCurve(gp_Pnt(100, 10, 50), gp_Pnt(100, 90, 50))}) {
         TWorkPath path;
         path.setWorkPts(kept);
         path.init(seam, model);
@@ -230,8 +229,8 @@ TEST(PoseGeneration, CurvedSeamPosesFollowTheCurve)
     path.init(TGeoCurve(part.seam, TUuid::createUuid()), model);
     path.geneWorkPtsOrg();
     const std::vector<LocEuler>& poses = path.getWorkPts();
-    const std::size_t samples =
-        ShapeHandle::discreteCurves(part.seam, 3.0, part.seam->FirstParameter(), part.seam->LastParameter()).size();
+    const std::size_t samples
+        = ShapeHandle::discreteCurves(part.seam, 3.0, part.seam->FirstParameter(), part.seam->LastParameter()).size();
     ASSERT_EQ(poses.size(), samples);
     for (std::size_t i = 0; i < poses.size(); ++i) {
         const std::string at = "pose " + std::to_string(i);
@@ -287,7 +286,7 @@ TEST(PoseGeneration, OtherPartsOfTheWorkpieceDoNotChangeTheResult)
         return path.getWorkPts();
     };
     const std::vector<LocEuler> alone = generate(SeamParts::ribbedPlate(1, 1, 30.0), 0);
-    const std::vector<LocEuler> amid = generate(SeamParts::ribbedPlate(3, 3, 30.0), 4);  // the middle rib
+    const std::vector<LocEuler> amid = generate(SeamParts::ribbedPlate(3, 3, 30.0), 4); // the middle rib
     ASSERT_EQ(alone.size(), 11u);
     ASSERT_EQ(amid.size(), alone.size());
     for (std::size_t i = 0; i < alone.size(); ++i) {
@@ -303,9 +302,9 @@ TEST(SeamSamples, UniformSpacingEndsOnTheLastParameter)
         double length, step;
         std::vector<double> at;
     };
-    for (const Case& c : {Case{10, 3, {0, 3, 6, 9, 10}}, Case{9, 3, {0, 3, 6, 9}}, Case{100, 49, {0, 49, 100}}}) {
-        const auto samples = ShapeHandle::discreteCurves(Solids::segment(gp_Pnt(0, 0, 0), gp_Pnt(c.length, 0, 0)),
-                                                         c.step, 0, c.length);
+    for (const Case& c : {Case {10, 3, {0, 3, 6, 9, 10}}, Case {9, 3, {0, 3, 6, 9}}, Case {100, 49, {0, 49, 100}}}) {
+        const auto samples = ShapeHandle::discreteCurves(
+            Solids::segment(gp_Pnt(0, 0, 0), gp_Pnt(c.length, 0, 0)), c.step, 0, c.length);
         ASSERT_EQ(samples.size(), c.at.size()) << c.length;
         for (std::size_t i = 0; i < samples.size(); ++i) {
             EXPECT_NEAR(samples[i].first.X(), c.at[i], 1e-9);
@@ -349,11 +348,11 @@ TEST(PoseSteps, FrameCountRuleAndSmoothing)
         std::vector<gp_Vec> out;
     };
     // Steady and changing lists, in order; the middle steady entry wins.
-    for (const Case& k : {Case{{a, b, b, b, b, c}, {b, b, b, b, b, b}},  // steady b b b, changing a b
-                          Case{{a, b, b, b, c}, {a, b, b, b, c}},        // two against two
-                          Case{{a, b, c, a}, {a, b, c, a}},              // nothing steady
-                          Case{{a, a, b, b}, {b, b, b, b}},              // steady a b, changing a
-                          Case{{c, c, c, a, a, a, a}, {a, a, a, a, a, a, a}}}) {
+    for (const Case& k : {Case {{a, b, b, b, b, c}, {b, b, b, b, b, b}}, // steady b b b, changing a b
+             Case {{a, b, b, b, c}, {a, b, b, b, c}}, // two against two
+             Case {{a, b, c, a}, {a, b, c, a}}, // nothing steady
+             Case {{a, a, b, b}, {b, b, b, b}}, // steady a b, changing a
+             Case {{c, c, c, a, a, a, a}, {a, a, a, a, a, a, a}}}) {
         std::vector<gp_Vec> dirs = k.in;
         SeamPoseSteps::smoothDirections(dirs);
         ASSERT_EQ(dirs.size(), k.out.size());

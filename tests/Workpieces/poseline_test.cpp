@@ -1,11 +1,10 @@
-#include "workpieces/paths/TWorkPath.h"
-
-#include "bravix/gpHandle.h"
-#include "fixtures/ClearingObserver.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "bravix/gpHandle.h"
+#include "fixtures/ClearingObserver.h"
+#include "workpieces/paths/TWorkPath.h"
 
 namespace {
 
@@ -25,14 +24,17 @@ std::vector<opencascade::handle<TViewShape>> children(const opencascade::handle<
     return list;
 }
 
-gp_Vec toolAxis(const LocEuler& pose) { return gpHandle::Euler2Vec(pose.euler, pose.loc).Normalized(); }
+gp_Vec toolAxis(const LocEuler& pose)
+{
+    return gpHandle::Euler2Vec(pose.euler, pose.loc).Normalized();
+}
 
 void expectNear(const gp_Pnt& a, const gp_Pnt& b, double tol, const std::string& what = "")
 {
     EXPECT_LE(a.Distance(b), tol) << what;
 }
 
-}  // namespace
+} // namespace
 
 TEST(PoseLine, OneArrowPerPosePlusTheAxesMarker)
 {
@@ -62,7 +64,7 @@ TEST(PoseLine, ArrowsStandOnThePosesAlongTheToolAxis)
         const double length = i == 0 ? 100.0 : 50.0;
         expectNear(gp::Origin().Transformed(placed), poses[i].loc, 1e-9, "tip");
         expectNear(gp_Pnt(0, 0, length).Transformed(placed), poses[i].loc.Translated(-length * toolAxis(poses[i])),
-                   1e-9, "tail");
+            1e-9, "tail");
     }
     // The marker stands 130 back along the first pose's tool axis, turned
     // like the tool.
@@ -95,8 +97,8 @@ TEST(PoseLine, ColourFollowsTheColourChoice)
         int choice;
         Quantity_NameOfColor color;
     };
-    for (const Case& c : {Case{1, Quantity_NOC_RED}, Case{2, Quantity_NOC_YELLOW}, Case{3, Quantity_NOC_YELLOWGREEN},
-                          Case{9, Quantity_NOC_YELLOW}, Case{-1, Quantity_NOC_YELLOW}}) {
+    for (const Case& c : {Case {1, Quantity_NOC_RED}, Case {2, Quantity_NOC_YELLOW}, Case {3, Quantity_NOC_YELLOWGREEN},
+             Case {9, Quantity_NOC_YELLOW}, Case {-1, Quantity_NOC_YELLOW}}) {
         TWorkPath path;
         path.setPoseLineColor(c.choice);
         EXPECT_TRUE(arrowColor(path).IsEqual(Quantity_Color(c.color))) << c.choice;
@@ -137,7 +139,7 @@ TEST(PoseLine, BuiltBeforeTheObserverCameSurvivesTheFirstUpdate)
     TWorkPath path;
     path.setWorkPts(posesAlongX(3));
     path.GenePoseLineViewShape();
-    path.GenePoseLineViewShape();  // no old arrows stay beside the new ones
+    path.GenePoseLineViewShape(); // no old arrows stay beside the new ones
     EXPECT_EQ(path.GetPoseLineViewShape()->childCount(), 4);
 
     ClearingObserver view;

@@ -1,12 +1,11 @@
-#include "workpieces/paths/TCameraPath.h"
-#include "workpieces/paths/PathClass.h"
-
-#include "fixtures/JsonText.h"
-
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "fixtures/JsonText.h"
+#include "workpieces/paths/PathClass.h"
+#include "workpieces/paths/TCameraPath.h"
 
 namespace {
 
@@ -64,7 +63,7 @@ TCameraPath* newCameraPath()
 {
     auto* camera = new TCameraPath();
     camera->setWorkPts({pose(1), pose(2), pose(3)});
-    std::vector<LocEuler> generated{pose(4), pose(5)};
+    std::vector<LocEuler> generated {pose(4), pose(5)};
     camera->setInitPts(generated);
     camera->setSearchHeight(123.456789);
     camera->setSearchType("3dCamSearch");
@@ -111,7 +110,7 @@ TEST(SearchPath, JsonTextRoundTripGivesTheSameRecord)
     EXPECT_EQ(recordOf(loaded), written);
     EXPECT_EQ(loaded.getSearchHeight(), 75.0 / 7.0);
     EXPECT_EQ(loaded.getSearchType(), "LinearSearch");
-    EXPECT_EQ(loaded.GetScanType(), 0);  // the scan type is not stored
+    EXPECT_EQ(loaded.GetScanType(), 0); // the scan type is not stored
     EXPECT_EQ(loaded.Uuid(), search.Uuid());
     expectSamePoses(loaded.getWorkPts(), search.getWorkPts());
 }
@@ -152,7 +151,7 @@ TEST(SearchPath, ViewPosesStandBackAlongTheToolAxis)
 {
     ViewableSearchPath search;
     const LocEuler origin(gp_Pnt(0, 0, 0), gp_Pnt(0, 0, 0));
-    const LocEuler tilted(gp_Pnt(5, 5, 5), gp_Pnt(M_PI / 2, 0, 0));  // tool axis R * z = -y
+    const LocEuler tilted(gp_Pnt(5, 5, 5), gp_Pnt(M_PI / 2, 0, 0)); // tool axis R * z = -y
     search.setWorkPts({origin, tilted});
 
     const std::vector<LocEuler> shown = search.getViewPts();
@@ -169,9 +168,9 @@ TEST(CameraPath, RecordHoldsPosesAsNumberArraysAndNoCurve)
     const Json::Value record = recordOf(*camera);
 
     std::vector<std::string> keys = record.getMemberNames();
-    EXPECT_EQ(keys, (std::vector<std::string>{"BeginState", "CameraTCP", "EndState", "PathState", "moveState",
-                                              "searchHeight", "searchType", "selected", "uuid", "workPts",
-                                              "workPtsOrg"}));
+    EXPECT_EQ(keys,
+        (std::vector<std::string> {"BeginState", "CameraTCP", "EndState", "PathState", "moveState", "searchHeight",
+            "searchType", "selected", "uuid", "workPts", "workPtsOrg"}));
     ASSERT_TRUE(record["workPts"].isArray());
     ASSERT_EQ(record["workPts"][0].size(), 6u);
     EXPECT_EQ(record["workPts"][0][5].asDouble(), pose(1).euler.Z());
@@ -260,7 +259,7 @@ TEST(CameraPath, LoadedCameraPathShowsItsStoredPoses)
     EXPECT_LT(shown[0].loc.Distance(gp_Pnt(1, 2, -12)), 1e-12);
 
     loaded.GenePoseLineViewShape();
-    EXPECT_EQ(loaded.GetPoseLineViewShape()->childCount(), 2);  // one arrow and the axes marker
+    EXPECT_EQ(loaded.GetPoseLineViewShape()->childCount(), 2); // one arrow and the axes marker
 }
 
 TEST(CameraPath, GeneratedPosesFollowTheWorkpiece)
@@ -277,7 +276,7 @@ TEST(CameraPath, GeneratedPosesFollowTheWorkpiece)
     };
     // A turn about X takes the tool axis +z to -y, so the pose line stands
     // back towards +y.
-    const std::vector<Case> cases{
+    const std::vector<Case> cases {
         {"lifted", lift, gp_Pnt(0, 0, 35), gp_Pnt(0, 20, 35), 0.0},
         {"turned", turn, gp_Pnt(0, 15, 0), gp_Pnt(0, 15, 20), M_PI / 2},
     };
@@ -286,8 +285,8 @@ TEST(CameraPath, GeneratedPosesFollowTheWorkpiece)
         opencascade::handle<TViewShape> model = new TViewShape(BRepPrimAPI_MakeBox(10, 20, 30).Shape());
         ViewableCameraPath camera;
         camera.init(TGeoCurve(gp_Pnt(0, 0, 0), gp_Pnt(0, 20, 0)), model);
-        std::vector<LocEuler> generated{LocEuler(gp_Pnt(0, 0, 0), gp_Pnt(0, 0, 0)),
-                                        LocEuler(gp_Pnt(0, 20, 0), gp_Pnt(0, 0, 0))};
+        std::vector<LocEuler> generated {
+            LocEuler(gp_Pnt(0, 0, 0), gp_Pnt(0, 0, 0)), LocEuler(gp_Pnt(0, 20, 0), gp_Pnt(0, 0, 0))};
         camera.setInitPts(generated);
 
         model->SetLocalTransformation(c.motion);

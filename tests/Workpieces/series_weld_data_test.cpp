@@ -1,17 +1,15 @@
-#include "workpieces/paths/TSeriesWeldData.h"
-
-#include "workpieces/paths/PathClass.h"
-#include "workpieces/paths/TCameraPath.h"
-#include "workpieces/paths/TMultiPath.h"
-
-#include "fixtures/ClearingObserver.h"
-#include "fixtures/JsonText.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+
+#include "fixtures/ClearingObserver.h"
+#include "fixtures/JsonText.h"
+#include "workpieces/paths/PathClass.h"
+#include "workpieces/paths/TCameraPath.h"
+#include "workpieces/paths/TMultiPath.h"
+#include "workpieces/paths/TSeriesWeldData.h"
 
 namespace {
 
@@ -109,7 +107,7 @@ TEST(SeriesWeldData, NewDataWritesOnlyCombinePathAndCornerDistance)
 {
     TSeriesWeldData data;
     const Json::Value record = recordOf(data);
-    EXPECT_EQ(record.getMemberNames(), (std::vector<std::string>{"combine_path", "cornerChangeDist"}));
+    EXPECT_EQ(record.getMemberNames(), (std::vector<std::string> {"combine_path", "cornerChangeDist"}));
     EXPECT_EQ(record["cornerChangeDist"].asDouble(), 30.0);
     EXPECT_EQ(data.getTurnRadius(), 2.0);
 
@@ -150,7 +148,7 @@ TEST(SeriesWeldData, MarkPointsByIndex)
     for (int idx : {5, 2, 9})
         data.addMarkPoint(mark(idx, idx));
     data.sortMarkPoints();
-    EXPECT_EQ(markIndices(data), (std::vector<int>{2, 5, 9}));
+    EXPECT_EQ(markIndices(data), (std::vector<int> {2, 5, 9}));
 
     TMarkPoint out;
     int pos = -1;
@@ -166,7 +164,7 @@ TEST(SeriesWeldData, MarkPointsByIndex)
 
     data.addMarkPoint(mark(2, 20));
     data.deleteMarkPoint(2);
-    EXPECT_EQ(markIndices(data), (std::vector<int>{5, 9, 2}));
+    EXPECT_EQ(markIndices(data), (std::vector<int> {5, 9, 2}));
     EXPECT_EQ(data.getMarkPoint(2).gantryPnt.X(), 2000.0 / 3.0);
     data.deleteMarkPoint(3);
     EXPECT_EQ(data.getMarkPointCount(), 3);
@@ -210,7 +208,7 @@ TEST(SeriesWeldData, ClearAndDeleteTakePathsOutOfTheModelAndFreeThem)
     EXPECT_EQ(data.getWeldPath(1), last);
 
     TWeldPath stranger;
-    data.deleteWeldPath(&stranger);  // not ours: left alone
+    data.deleteWeldPath(&stranger); // not ours: left alone
     EXPECT_EQ(data.getWeldPathCount(), 2);
     EXPECT_FALSE(stranger.getDeleted());
 
@@ -235,8 +233,7 @@ TEST(SeriesWeldData, DestroysEveryPathAsItsOwnClass)
 
     destroyWorkPath(nullptr);
     for (TWorkPath* path : {static_cast<TWorkPath*>(cameraPath()), static_cast<TWorkPath*>(pass()),
-                            static_cast<TWorkPath*>(searchPath(1)), static_cast<TWorkPath*>(new TWeldPath()),
-                            new TWorkPath()})
+             static_cast<TWorkPath*>(searchPath(1)), static_cast<TWorkPath*>(new TWeldPath()), new TWorkPath()})
         destroyWorkPath(path);
 }
 
@@ -254,7 +251,7 @@ TEST(SeriesWeldData, AssignIsDeepKeepsClassesAndFreesWhatItReplaces)
     target.AddObserver(&observer);
 
     target.assign(&source);
-    EXPECT_EQ(observer.deletedUpdates, 3);  // old search, weld and combine paths
+    EXPECT_EQ(observer.deletedUpdates, 3); // old search, weld and combine paths
     EXPECT_EQ(recordOf(target), recordOf(source));
     EXPECT_EQ(target.getTurnRadius(), 3.5);
     expectSameClasses(target, source);
@@ -299,7 +296,7 @@ TEST(SeriesWeldData, PassesObserversVisibilityAndPlacementsOn)
     data.AddObserver(&observer);
 
     data.setPoseLineVisible(true);
-    EXPECT_EQ(observer.updates, 3);  // the combine path and both search paths
+    EXPECT_EQ(observer.updates, 3); // the combine path and both search paths
     EXPECT_TRUE(data.getCombinePath()->GetPoseLineViewShape()->IsVisible());
     EXPECT_TRUE(data.getSearchPath(1)->GetPoseLineViewShape()->IsVisible());
 
@@ -307,8 +304,7 @@ TEST(SeriesWeldData, PassesObserversVisibilityAndPlacementsOn)
     shift.SetTranslation(gp_Vec(0, 0, 50));
     data.transformedBy(shift);
     for (TWorkPath* path : {static_cast<TWorkPath*>(data.getCombinePath()),
-                            static_cast<TWorkPath*>(data.getSearchPath(0)),
-                            static_cast<TWorkPath*>(data.getWeldPath(1))})
+             static_cast<TWorkPath*>(data.getSearchPath(0)), static_cast<TWorkPath*>(data.getWeldPath(1))})
         EXPECT_NEAR(path->GetPoseLineViewShape()->LocalTransformation().TranslationPart().Z(), 50.0, 1e-12);
     EXPECT_NEAR(data.getWeldPath(0)->getWorkPts()[0].loc.Z(), pose(6).loc.Z(), 1e-12);
 
@@ -374,7 +370,7 @@ TEST(SeriesWeldData, DamagedRecordsLoadWhatTheyCan)
     ASSERT_EQ(data.getWeldPathCount(), 1);
     auto* multi = dynamic_cast<TMultiPath*>(data.getWeldPath(0));
     ASSERT_NE(multi, nullptr);
-    EXPECT_EQ(multi->getMultiParam(), (TMultiPath::Params{1, 0, 0, 4, 0, 0, 0}));
+    EXPECT_EQ(multi->getMultiParam(), (TMultiPath::Params {1, 0, 0, 4, 0, 0, 0}));
     ASSERT_EQ(data.getMarkPointCount(), 2);
     EXPECT_EQ(data.getMarkPoint(0).idx, 0);
     EXPECT_EQ(data.getMarkPoint(0).push, 0.0);

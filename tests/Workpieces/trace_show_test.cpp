@@ -1,7 +1,3 @@
-#include "workpieces/paths/TTraceShow.h"
-
-#include "fixtures/ClearingObserver.h"
-
 #include <BRep_Tool.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
@@ -12,6 +8,9 @@
 
 #include <utility>
 #include <vector>
+
+#include "fixtures/ClearingObserver.h"
+#include "workpieces/paths/TTraceShow.h"
 
 namespace {
 
@@ -70,7 +69,7 @@ struct SegmentCase {
 
 TEST(TraceShow, DrawsSegmentsBetweenPointsMoreThanTenApart)
 {
-    const std::vector<SegmentCase> cases{
+    const std::vector<SegmentCase> cases {
         {"near points skipped", {0, 5, 8, 20, 22}, {{0, 20}, {20, 22}}},
         {"all within ten: first to last", {0, 3, 6, 9}, {{0, 9}}},
         {"exactly ten is near", {0, 10, 25}, {{0, 25}}},
@@ -92,19 +91,19 @@ TEST(TraceShow, DrawsSegmentsBetweenPointsMoreThanTenApart)
 TEST(TraceShow, ColoursTracesByKindAndDrawsNoBenchTrace)
 {
     TTraceShow show;
-    const std::vector<TracePair> traces{traceAlongX({0, 50}, Trace_Move),    traceAlongX({0, 50}, Trace_ToBegin),
-                                        traceAlongX({0, 50}, Trace_ToEnd),   traceAlongX({0, 50}, Trace_State),
-                                        traceAlongX({0, 50}, Trace_Bench),   traceAlongX({0, 50}, 7)};
+    const std::vector<TracePair> traces {traceAlongX({0, 50}, Trace_Move), traceAlongX({0, 50}, Trace_ToBegin),
+        traceAlongX({0, 50}, Trace_ToEnd), traceAlongX({0, 50}, Trace_State), traceAlongX({0, 50}, Trace_Bench),
+        traceAlongX({0, 50}, 7)};
     show.InitAllTraces(traces, kArm, {3, 1}, {9});
 
-    const std::vector<Quantity_NameOfColor> expected{Quantity_NOC_YELLOW, Quantity_NOC_GREEN, Quantity_NOC_GREEN,
-                                                     Quantity_NOC_RED, Quantity_NOC_YELLOW};
+    const std::vector<Quantity_NameOfColor> expected {
+        Quantity_NOC_YELLOW, Quantity_NOC_GREEN, Quantity_NOC_GREEN, Quantity_NOC_RED, Quantity_NOC_YELLOW};
     ASSERT_EQ(show.getRootMdl()->childCount(), 5);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(childAt(show, i)->getColor().Name(), expected[static_cast<std::size_t>(i)]) << "child " << i;
 
-    EXPECT_EQ(show.getStates().size(), 12u);  // the bench states are kept
-    EXPECT_EQ(show.getIndices(), (std::vector<int>{3, 1}));
+    EXPECT_EQ(show.getStates().size(), 12u); // the bench states are kept
+    EXPECT_EQ(show.getIndices(), (std::vector<int> {3, 1}));
     EXPECT_FALSE(show.getRootMdl()->IsVisible());
     EXPECT_EQ(show.getRootMdl()->SelectionMode(), -1);
     EXPECT_EQ(childAt(show, 0)->SelectionMode(), -1);
@@ -132,7 +131,7 @@ TEST(TraceShow, RebuildKeepsOnlyTheNewLines)
         show.InitAllTraces({traceAlongX({100, 200})}, kArm, {}, {});
 
         ASSERT_EQ(show.getRootMdl()->childCount(), 1);
-        EXPECT_EQ(segments(childAt(show, 0)), (Segments{{100, 200}}));
+        EXPECT_EQ(segments(childAt(show, 0)), (Segments {{100, 200}}));
         EXPECT_EQ(show.getStates().size(), 2u);
         EXPECT_TRUE(show.getIndices().empty());
         EXPECT_FALSE(show.getRootMdl()->NeedClear());

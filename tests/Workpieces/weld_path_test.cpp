@@ -1,9 +1,3 @@
-#include "workpieces/paths/ChannelPortColor.h"
-#include "workpieces/paths/PathClass.h"
-#include "workpieces/paths/TMultiPath.h"
-
-#include "fixtures/JsonText.h"
-
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <gp_Circ.hxx>
@@ -11,6 +5,11 @@
 
 #include <cmath>
 #include <limits>
+
+#include "fixtures/JsonText.h"
+#include "workpieces/paths/ChannelPortColor.h"
+#include "workpieces/paths/PathClass.h"
+#include "workpieces/paths/TMultiPath.h"
 
 namespace {
 
@@ -52,7 +51,7 @@ TEST(WeldPath, Defaults)
     EXPECT_EQ(weld.getChannelPort(), 1);
     EXPECT_EQ(weld.getRunWeldMode(), 2);
     EXPECT_EQ(weld.getWireLen(), 15.0);
-    EXPECT_EQ(weld.getEdgeType(), "");  // nothing to classify yet
+    EXPECT_EQ(weld.getEdgeType(), ""); // nothing to classify yet
 }
 
 TEST(WeldPath, SmoothnessLevelsGiveAPositiveFiniteTolerance)
@@ -63,10 +62,15 @@ TEST(WeldPath, SmoothnessLevelsGiveAPositiveFiniteTolerance)
         int back;
     };
     const double inf = std::numeric_limits<double>::infinity();
-    const std::vector<Case> cases{
-        {4.0, 0.05, 4},         {8.0, 0.025, 8},       {3.0, 0.2 / 3.0, 3},
-        {0.0, 0.05, 4},         {-2.0, 0.05, 4},       {inf, 0.05, 4},
-        {std::nan(""), 0.05, 4}, {1e300, 0.2 / 1e300, std::numeric_limits<int>::max()},
+    const std::vector<Case> cases {
+        {4.0, 0.05, 4},
+        {8.0, 0.025, 8},
+        {3.0, 0.2 / 3.0, 3},
+        {0.0, 0.05, 4},
+        {-2.0, 0.05, 4},
+        {inf, 0.05, 4},
+        {std::nan(""), 0.05, 4},
+        {1e300, 0.2 / 1e300, std::numeric_limits<int>::max()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
@@ -81,7 +85,7 @@ TEST(WeldPath, SmoothnessLevelsGiveAPositiveFiniteTolerance)
 TEST(WeldPath, RecordWithoutToleranceKeepsTheDefault)
 {
     for (const char* text : {R"({})", R"({"maxSmoothness": 0})", R"({"maxSmoothness": -1})",
-                             R"({"maxSmoothness": null})", R"({"maxSmoothness": "x"})"}) {
+             R"({"maxSmoothness": null})", R"({"maxSmoothness": "x"})"}) {
         SCOPED_TRACE(text);
         TWeldPath weld;
         EXPECT_TRUE(weld.FromJson(JsonText::parse(text)));
@@ -97,7 +101,7 @@ TEST(WeldPath, JsonTextRoundTripGivesTheSameRecord)
     weld.setWorkLen(1.0 / 3.0, 2.0 / 7.0);
     weld.setWorkPts({pose(1), pose(2), pose(3)});
     weld.ChangeStateList() = {TGrpState()};
-    weld.SetSmoothness(0.0);  // ignored
+    weld.SetSmoothness(0.0); // ignored
     weld.SetSmoothness(7.0);
     weld.setChannelPort(11);
     weld.setRunWeldMode(5);
@@ -127,7 +131,7 @@ TEST(WeldPath, SeamClassComesFromTheUncutCurveOnFirstUse)
         TGeoCurve curve;
         const char* edgeType;
     };
-    const std::vector<Case> cases{
+    const std::vector<Case> cases {
         {"short edge", edgeLine(20.0), "wrap"},
         // Sampled in steps of 0.1 counting both ends: a 30 long edge measures 30.1.
         {"30 long edge", edgeLine(30.0), "line"},
@@ -150,7 +154,7 @@ TEST(WeldPath, SeamClassComesFromTheUncutCurveOnFirstUse)
     weld.init(edgeLine(100.0), boxModel());
     ASSERT_EQ(weld.getEdgeType(), "line");
     weld.init(quarterArc(20.0), boxModel());
-    EXPECT_EQ(weld.getEdgeType(), "line");  // kept, never recomputed
+    EXPECT_EQ(weld.getEdgeType(), "line"); // kept, never recomputed
 }
 
 TEST(WeldPath, AssignCopiesTheWeldingSettings)
@@ -173,7 +177,7 @@ TEST(WeldPath, AssignCopiesTheWeldingSettings)
 
 TEST(MultiPath, ParametersGiveWireLengthAndPort)
 {
-    const TMultiPath::Params params{1, 2, 3, 4, 5, 12.5, 3.7};
+    const TMultiPath::Params params {1, 2, 3, 4, 5, 12.5, 3.7};
     TMultiPath pass(params);
     EXPECT_EQ(pass.getWireLen(), 12.5);
     EXPECT_EQ(pass.getChannelPort(), 3);
@@ -182,12 +186,12 @@ TEST(MultiPath, ParametersGiveWireLengthAndPort)
     EXPECT_EQ(TMultiPath({0, 0, 0, 0, 0, 1, -2.9}).getChannelPort(), -2);
     EXPECT_EQ(TMultiPath({0, 0, 0, 0, 0, 1, std::nan("")}).getChannelPort(), 1);
     EXPECT_EQ(TMultiPath({0, 0, 0, 0, 0, 1, 1e20}).getChannelPort(), 1);
-    EXPECT_EQ(TMultiPath().getMultiParam(), TMultiPath::Params{});
+    EXPECT_EQ(TMultiPath().getMultiParam(), TMultiPath::Params {});
 }
 
 TEST(MultiPath, AssignCopiesParametersOnlyFromAPass)
 {
-    const TMultiPath::Params mine{9, 9, 9, 9, 9, 9, 9};
+    const TMultiPath::Params mine {9, 9, 9, 9, 9, 9, 9};
     TWeldPath plain;
     plain.setChannelPort(4);
     TMultiPath pass(mine);
@@ -195,7 +199,7 @@ TEST(MultiPath, AssignCopiesParametersOnlyFromAPass)
     EXPECT_EQ(pass.getChannelPort(), 4);
     EXPECT_EQ(pass.getMultiParam(), mine);
 
-    const TMultiPath::Params theirs{1, 2, 3, 4, 5, 6, 7};
+    const TMultiPath::Params theirs {1, 2, 3, 4, 5, 6, 7};
     TMultiPath other(theirs);
     TWeldPath* asWeld = &pass;
     asWeld->assign(static_cast<TWeldPath*>(&other));
@@ -213,7 +217,7 @@ TEST(MultiPath, ClearKeepsOnlyTheMoveList)
     TWeldPath weld;
     for (TWorkPath* path : {static_cast<TWorkPath*>(&pass), static_cast<TWorkPath*>(&weld)}) {
         path->setWorkPts({pose(1)});
-        std::vector<LocEuler> generated{pose(2)};
+        std::vector<LocEuler> generated {pose(2)};
         path->setInitPts(generated);
         path->ChangeStateList().resize(1);
         path->ChangeToBeginList().resize(2);
@@ -247,7 +251,7 @@ TEST(MultiPath, JsonTextRoundTripAndShortParameterLists)
     shortList["multiParam"] = JsonText::parse("[1, 2]");
     TMultiPath fromShort;
     fromShort.FromJson(shortList);
-    EXPECT_EQ(fromShort.getMultiParam(), (TMultiPath::Params{1, 2, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(fromShort.getMultiParam(), (TMultiPath::Params {1, 2, 0, 0, 0, 0, 0}));
     // Port and wire length come from their own keys, not from the parameters.
     EXPECT_EQ(fromShort.getChannelPort(), 3);
     EXPECT_EQ(fromShort.getWireLen(), 12.5);
@@ -255,7 +259,7 @@ TEST(MultiPath, JsonTextRoundTripAndShortParameterLists)
     shortList.removeMember("multiParam");
     TMultiPath withoutList({9, 9, 9, 9, 9, 9, 9});
     withoutList.FromJson(shortList);
-    EXPECT_EQ(withoutList.getMultiParam(), TMultiPath::Params{});
+    EXPECT_EQ(withoutList.getMultiParam(), TMultiPath::Params {});
 
     EXPECT_FALSE(withoutList.FromJson(JsonText::parse("[1]")));
 }
@@ -267,11 +271,15 @@ TEST(ChannelPortColor, TableOfPorts)
         int port;
         Quantity_Color color;
     };
-    const std::vector<Case> cases{
-        {1, rgb(0.3019608, 1.0, 0.3019608)},  {2, Quantity_Color(Quantity_NOC_NAVYBLUE)},
-        {3, rgb(1.0, 0.65098, 0.82745)},      {9, rgb(0.30196, 0.65098, 0.30196)},
-        {15, rgb(0.65098, 0.65098, 1.0)},     {0, Quantity_Color(Quantity_NOC_CYAN)},
-        {16, Quantity_Color(Quantity_NOC_CYAN)}, {-1, Quantity_Color(Quantity_NOC_CYAN)},
+    const std::vector<Case> cases {
+        {1, rgb(0.3019608, 1.0, 0.3019608)},
+        {2, Quantity_Color(Quantity_NOC_NAVYBLUE)},
+        {3, rgb(1.0, 0.65098, 0.82745)},
+        {9, rgb(0.30196, 0.65098, 0.30196)},
+        {15, rgb(0.65098, 0.65098, 1.0)},
+        {0, Quantity_Color(Quantity_NOC_CYAN)},
+        {16, Quantity_Color(Quantity_NOC_CYAN)},
+        {-1, Quantity_Color(Quantity_NOC_CYAN)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.port);

@@ -1,13 +1,12 @@
-#include "workpieces/paths/TWeldPointData.h"
-
-#include "fixtures/JsonText.h"
-
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <Geom_Circle.hxx>
 #include <Standard_NullObject.hxx>
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "fixtures/JsonText.h"
+#include "workpieces/paths/TWeldPointData.h"
 
 namespace {
 

@@ -1,10 +1,3 @@
-#include "workpieces/paths/TWorkPath.h"
-
-#include "bravix/gpHandle.h"
-#include "fixtures/JsonText.h"
-#include "fixtures/Solids.h"
-#include "fixtures/ViewShapes.h"
-
 #include <Geom_BSplineCurve.hxx>
 #include <Standard_Failure.hxx>
 #include <TColStd_Array1OfInteger.hxx>
@@ -15,6 +8,12 @@
 
 #include <cmath>
 #include <limits>
+
+#include "bravix/gpHandle.h"
+#include "fixtures/JsonText.h"
+#include "fixtures/Solids.h"
+#include "fixtures/ViewShapes.h"
+#include "workpieces/paths/TWorkPath.h"
 
 namespace {
 
@@ -58,8 +57,8 @@ struct LPath {
 
     LPath()
     {
-        path.init(TGeoCurve(Solids::findEdge(model->Shape(), Solids::lSolidCornerStart(), Solids::lSolidCornerEnd())),
-                  model);
+        path.init(
+            TGeoCurve(Solids::findEdge(model->Shape(), Solids::lSolidCornerStart(), Solids::lSolidCornerEnd())), model);
         path.setWorkLen(7.5, 10.0 / 3.0);
         path.geneWorkPtsOrg();
         path.ChangeStateList().push_back(stateWith(0.1));
@@ -77,7 +76,7 @@ struct LPath {
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST(WorkPath, NewPathRecord)
 {
@@ -90,7 +89,7 @@ TEST(WorkPath, NewPathRecord)
     EXPECT_EQ(json["safeHeight"].asDouble(), 50.0);
     EXPECT_EQ(json["safeBackDist"].asDouble(), 50.0);
     for (const char* key : {"AdjWeldTwoFaceAngle", "selfRot", "pitchAngle", "pushAngle", "startPush", "endPush",
-                            "distToStart", "distToEnd"})
+             "distToStart", "distToEnd"})
         EXPECT_EQ(json[key].asDouble(), 0.0) << key;
     EXPECT_EQ(json["weld_curve"]["data"].asString(), "");
     EXPECT_EQ(json["uuid"].asString(), path.Uuid().to_string());
@@ -137,7 +136,7 @@ TEST(WorkPath, RecordReadsBackExactly)
 
 TEST(WorkPath, OverlappingEndLengthsReload)
 {
-    for (const auto& [s, e] : {std::pair{60.0, 50.0}, std::pair{50.0, 50.0}, std::pair{500.0, 0.0}}) {
+    for (const auto& [s, e] : {std::pair {60.0, 50.0}, std::pair {50.0, 50.0}, std::pair {500.0, 0.0}}) {
         LPath source;
         source.path.setDistToStart(s);
         source.path.setDistToEnd(e);
@@ -261,7 +260,7 @@ TEST(WorkPath, AssignIsDeepAndTakesTheModelsCurrentPlacement)
     EXPECT_EQ(copy.getPitchOpt(), source.path.getPitchOpt());
     EXPECT_EQ(copy.getDistToStart(), 7.5);
     EXPECT_EQ(copy.getAdjFaces().size(), 2u);
-    EXPECT_EQ(copy.getAdjWeldTwoFaceAngle(), 0.0);  // not copied
+    EXPECT_EQ(copy.getAdjWeldTwoFaceAngle(), 0.0); // not copied
     EXPECT_NE(copy.GetPoseLineViewShape(), source.path.GetPoseLineViewShape());
     EXPECT_EQ(copy.GetPoseLineViewShape()->childCount(), static_cast<int>(copy.getWorkPts().size()) + 1);
     EXPECT_EQ(copy.getInitTrsf().TranslationPart().Z(), 50.0);
@@ -314,8 +313,8 @@ TEST(WorkPath, RemappingMovesTheGeometryWithTheWorkpiece)
 TEST(WorkPath, RemappingKeepsANullFaceAndMovesTheRest)
 {
     TWorkPath path;
-    path.init(TGeoCurve(gp_Pnt(0, 0, 0), gp_Pnt(10, 0, 0)), new TViewShape(TopoDS_Shape()), {TopoDS_Face()},
-              gp_Vec(1, 0, 0));
+    path.init(
+        TGeoCurve(gp_Pnt(0, 0, 0), gp_Pnt(10, 0, 0)), new TViewShape(TopoDS_Shape()), {TopoDS_Face()}, gp_Vec(1, 0, 0));
     ASSERT_NO_THROW(path.TransformedByRemap(turnAboutZ(M_PI / 2)));
     ASSERT_EQ(path.getCrossFaces().size(), 1u);
     EXPECT_TRUE(path.getCrossFaces()[0].IsNull());

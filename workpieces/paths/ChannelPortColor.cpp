@@ -13,7 +13,7 @@ Quantity_Color rgb(double r, double g, double b)
 
 Quantity_Color ChannelPortColor(int port)
 {
-    static const std::array<Quantity_Color, 15> colors{{
+    static const std::array<Quantity_Color, 15> colors {{
         rgb(0.3019608, 1.0, 0.3019608),
         Quantity_Color(Quantity_NOC_NAVYBLUE),
         rgb(1.0, 0.65098, 0.82745),

@@ -1,7 +1,5 @@
 #include "workpieces/paths/GeoCurveUtils.h"
 
-#include "bravix/ShapeHandleCurves.h"
-
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepLib_MakeEdge.hxx>
 #include <BRep_Tool.hxx>
@@ -13,6 +11,8 @@
 #include <Standard_TypeMismatch.hxx>
 #include <StdSelect_BRepOwner.hxx>
 #include <TopoDS.hxx>
+
+#include "bravix/ShapeHandleCurves.h"
 
 namespace GeoCurveUtils {
 
@@ -36,8 +36,8 @@ TGeoCurve detect_owner_to_curve(opencascade::handle<SelectMgr_EntityOwner> owner
     // Bounded to the edge's range: a picked straight edge otherwise carries
     // an infinite line.
     double f = 0.0, l = 0.0;
-    opencascade::handle<Geom_Curve> bounded =
-        BRep_Tool::Curve(ShapeHandle::getTrimedCurve(edgeCurve, first, last, 1e-6), f, l);
+    opencascade::handle<Geom_Curve> bounded
+        = BRep_Tool::Curve(ShapeHandle::getTrimedCurve(edgeCurve, first, last, 1e-6), f, l);
     return TGeoCurve(bounded, TUuid::createUuid());
 }
 
@@ -50,10 +50,10 @@ bool combineEdge(std::vector<TGeoCurve> curves, TopoDS_Edge& out)
         const opencascade::handle<Geom_Curve> working = c.getCurve();
         if (working.IsNull())
             return false;
-        opencascade::handle<GeomAdaptor_Curve> adaptor =
-            new GeomAdaptor_Curve(working, working->FirstParameter(), working->LastParameter());
-        opencascade::handle<Adaptor3d_Curve> piece =
-            adaptor->Trim(working->FirstParameter(), working->LastParameter(), tol);
+        opencascade::handle<GeomAdaptor_Curve> adaptor
+            = new GeomAdaptor_Curve(working, working->FirstParameter(), working->LastParameter());
+        opencascade::handle<Adaptor3d_Curve> piece
+            = adaptor->Trim(working->FirstParameter(), working->LastParameter(), tol);
         GeomConvert_ApproxCurve approx(piece, tol, GeomAbs_C0, 10000, 3);
         if (!approx.HasResult())
             return false;
@@ -68,4 +68,4 @@ bool combineEdge(std::vector<TGeoCurve> curves, TopoDS_Edge& out)
     return true;
 }
 
-}  // namespace GeoCurveUtils
+} // namespace GeoCurveUtils

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "workpieces/paths/TGeoCurve.h"
-
 #include <SelectMgr_EntityOwner.hxx>
 #include <TopoDS_Edge.hxx>
 
 #include <vector>
+
+#include "workpieces/paths/TGeoCurve.h"
 
 // Seam curves from the host's picks, and joining of curves.
 namespace GeoCurveUtils {
@@ -19,4 +19,4 @@ TGeoCurve detect_owner_to_curve(opencascade::handle<SelectMgr_EntityOwner> owner
 // unchanged, when the list is empty or a curve does not touch the chain.
 bool combineEdge(std::vector<TGeoCurve> curves, TopoDS_Edge& out);
 
-}  // namespace GeoCurveUtils
+} // namespace GeoCurveUtils

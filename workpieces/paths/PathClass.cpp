@@ -8,7 +8,8 @@ namespace {
 // Deletes through the path's own class. The family has no virtual
 // destructor, so the compiler warns about any delete of it; here Path is the
 // object's dynamic class, which the caller has found.
-template <class Path> void deleteAs(Path* path)
+template <class Path>
+void deleteAs(Path* path)
 {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdelete-non-virtual-dtor"
@@ -16,7 +17,8 @@ template <class Path> void deleteAs(Path* path)
 #pragma GCC diagnostic pop
 }
 
-template <class Path> Path* readAs(const Json::Value& record)
+template <class Path>
+Path* readAs(const Json::Value& record)
 {
     OwnedPath<Path> path(new Path());
     path->FromJson(record);

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "workpieces/paths/TSearchPath.h"
-#include "workpieces/paths/TWeldPath.h"
-
 #include <json/value.h>
 
 #include <memory>
+
+#include "workpieces/paths/TSearchPath.h"
+#include "workpieces/paths/TWeldPath.h"
 
 // The work-path family has no virtual destructor, so whoever owns a path must
 // create, copy and destroy it as its own class: a camera path held in a search
@@ -21,7 +21,8 @@ struct WorkPathDeleter {
 };
 
 // Sole ownership of a path, released as its own class.
-template <class Path> using OwnedPath = std::unique_ptr<Path, WorkPathDeleter>;
+template <class Path>
+using OwnedPath = std::unique_ptr<Path, WorkPathDeleter>;
 
 // A new path of the same class as path, holding a deep copy of it made by
 // the search-path (slot 18) or weld-path (slot 20) assign.

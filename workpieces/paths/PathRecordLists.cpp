@@ -43,4 +43,4 @@ void appendStates(const Json::Value& list, std::vector<TGrpState>& states)
     }
 }
 
-}  // namespace PathRecordLists
+} // namespace PathRecordLists

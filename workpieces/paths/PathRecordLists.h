@@ -1,10 +1,10 @@
 #pragma once
 
-#include "common/TGrpState.h"
-
 #include <json/value.h>
 
 #include <vector>
+
+#include "common/TGrpState.h"
 
 // JSON forms of the pose and robot-state lists of path records. An empty
 // list is written as null.
@@ -18,4 +18,4 @@ Json::Value statesToJson(const std::vector<TGrpState>& states);
 // Appends the states of a JSON array; nothing for anything else.
 void appendStates(const Json::Value& list, std::vector<TGrpState>& states);
 
-}  // namespace PathRecordLists
+} // namespace PathRecordLists

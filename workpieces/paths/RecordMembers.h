@@ -1,12 +1,12 @@
 #pragma once
 
-#include "bravix/JsonNumber.h"
-
 #include <json/value.h>
 
 #include <climits>
 #include <cmath>
 #include <string>
+
+#include "bravix/JsonNumber.h"
 
 // Members of the path and seam-data records. A missing member reads as
 // jsoncpp's conversion of null (0, 0.0, false, empty text); so does a member
@@ -25,8 +25,7 @@ inline double number(const Json::Value& member)
 inline int integer(const Json::Value& member)
 {
     const double value = std::trunc(number(member));
-    return value >= static_cast<double>(INT_MIN) && value <= static_cast<double>(INT_MAX) ? static_cast<int>(value)
-                                                                                         : 0;
+    return value >= static_cast<double>(INT_MIN) && value <= static_cast<double>(INT_MAX) ? static_cast<int>(value) : 0;
 }
 
 inline bool flag(const Json::Value& member)
@@ -39,4 +38,4 @@ inline std::string text(const Json::Value& member)
     return member.isString() ? member.asString() : std::string();
 }
 
-}  // namespace RecordMembers
+} // namespace RecordMembers

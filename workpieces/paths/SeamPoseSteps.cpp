@@ -1,10 +1,10 @@
 #include "workpieces/paths/SeamPoseSteps.h"
 
-#include "bravix/gpHandle.h"
-
 #include <gp_Ax2.hxx>
 #include <gp_Dir.hxx>
 #include <gp_Trsf.hxx>
+
+#include "bravix/gpHandle.h"
 
 namespace SeamPoseSteps {
 
@@ -19,7 +19,10 @@ gp_Pnt poseAngles(const gp_Vec& direction, const gp_Vec& tangent)
     return euler;
 }
 
-bool enoughDirections(std::size_t m, std::size_t n) { return m > 0 && 2 * m >= n; }
+bool enoughDirections(std::size_t m, std::size_t n)
+{
+    return m > 0 && 2 * m >= n;
+}
 
 void smoothDirections(std::vector<gp_Vec>& dirs)
 {
@@ -35,4 +38,4 @@ void smoothDirections(std::vector<gp_Vec>& dirs)
         d = middle;
 }
 
-}  // namespace SeamPoseSteps
+} // namespace SeamPoseSteps

@@ -23,4 +23,4 @@ bool enoughDirections(std::size_t m, std::size_t n);
 // that agree with their successor.
 void smoothDirections(std::vector<gp_Vec>& dirs);
 
-}  // namespace SeamPoseSteps
+} // namespace SeamPoseSteps

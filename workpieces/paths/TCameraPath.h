@@ -1,8 +1,8 @@
 #pragma once
 
-#include "workpieces/paths/TSearchPath.h"
-
 #include <gp_Trsf.hxx>
+
+#include "workpieces/paths/TSearchPath.h"
 
 // The search path of a 3D camera: keeps the robot-cell state of the camera
 // tool and a shoot transformation, and has a record of its own that stores

@@ -1,10 +1,5 @@
 #include "workpieces/paths/TGeoCurve.h"
 
-#include "bravix/DataHandle.h"
-#include "bravix/ShapeHandleCurves.h"
-#include "bravix/gpHandle.h"
-#include "workpieces/paths/RecordMembers.h"
-
 #include <BRepLib_MakeEdge.hxx>
 #include <BRep_Tool.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
@@ -23,6 +18,11 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+
+#include "bravix/DataHandle.h"
+#include "bravix/ShapeHandleCurves.h"
+#include "bravix/gpHandle.h"
+#include "workpieces/paths/RecordMembers.h"
 
 namespace {
 
@@ -61,8 +61,7 @@ std::string writtenCurve(const opencascade::handle<Geom_Curve>& c)
 // read is written until it no longer changes: a saved record then loads and
 // saves unchanged.
 template <class Value>
-std::string selfReadingText(std::string text, Value (*read)(const std::string&),
-                            std::string (*write)(const Value&))
+std::string selfReadingText(std::string text, Value (*read)(const std::string&), std::string (*write)(const Value&))
 {
     for (int round = 0; round < 4 && !text.empty(); ++round) {
         std::string again = write(read(text));
@@ -80,8 +79,8 @@ std::string curveToText(const opencascade::handle<Geom_Curve>& c)
 
 std::string faceToText(const TopoDS_Face& face)
 {
-    return selfReadingText<TopoDS_Shape>(DataHandle::TopoDSToChar(face), DataHandle::StringToTopoDS,
-                                         DataHandle::TopoDSToChar);
+    return selfReadingText<TopoDS_Shape>(
+        DataHandle::TopoDSToChar(face), DataHandle::StringToTopoDS, DataHandle::TopoDSToChar);
 }
 
 opencascade::handle<Geom_Curve> deepCopy(const opencascade::handle<Geom_Curve>& c)
@@ -102,12 +101,12 @@ double paramAtDistance(const opencascade::handle<Geom_Curve>& c, double d, bool 
     const double last = c->LastParameter();
     const double nearEnd = fromStart ? first : last;
     if (!(d >= 0.001))
-        return nearEnd;  // no length to go (or none at all: NaN)
+        return nearEnd; // no length to go (or none at all: NaN)
     GeomAdaptor_Curve adaptor(c, first, last);
     const double length = GCPnts_AbscissaPoint::Length(adaptor);
     d = std::min(d, length - 0.1);
     if (d < 0.001)
-        return nearEnd;  // a curve shorter than the end margin
+        return nearEnd; // a curve shorter than the end margin
     const bool farHalf = length < 2.0 * d;
     const bool fromFirst = fromStart != farHalf;
     const GCPnts_AbscissaPoint step(1e-7, adaptor, farHalf ? length - d : d, first);
@@ -116,9 +115,9 @@ double paramAtDistance(const opencascade::handle<Geom_Curve>& c, double d, bool 
     return fromFirst ? step.Parameter() : last - step.Parameter() + first;
 }
 
-}  // namespace
+} // namespace
 
-TGeoCurve::TGeoCurve() : uuid(TUuid::createUuid()) {}
+TGeoCurve::TGeoCurve() : uuid(TUuid::createUuid()) { }
 
 TGeoCurve::TGeoCurve(const gp_Pnt& a, const gp_Pnt& b) : uuid(TUuid::createUuid())
 {
@@ -149,19 +148,49 @@ TGeoCurve::TGeoCurve(TopoDS_Edge edge) : uuid(TUuid::createUuid())
     oriCurve = curve;
 }
 
-TGeoCurve::TGeoCurve(const opencascade::handle<Geom_Curve>& c, const TUuid& id) : curve(c), uuid(id) {}
+TGeoCurve::TGeoCurve(const opencascade::handle<Geom_Curve>& c, const TUuid& id) : curve(c), uuid(id) { }
 
-void TGeoCurve::SetCurve(opencascade::handle<Geom_Curve> c) { curve = c; }
-opencascade::handle<Geom_Curve> TGeoCurve::getCurve() const { return curve; }
-opencascade::handle<Geom_Curve> TGeoCurve::GetOriCurve() const { return oriCurve; }
-TopoDS_Face* TGeoCurve::GetTruncatedPlane() { return truncatedPlanes; }
-TUuid TGeoCurve::GetUuid() const { return uuid; }
+void TGeoCurve::SetCurve(opencascade::handle<Geom_Curve> c)
+{
+    curve = c;
+}
+opencascade::handle<Geom_Curve> TGeoCurve::getCurve() const
+{
+    return curve;
+}
+opencascade::handle<Geom_Curve> TGeoCurve::GetOriCurve() const
+{
+    return oriCurve;
+}
+TopoDS_Face* TGeoCurve::GetTruncatedPlane()
+{
+    return truncatedPlanes;
+}
+TUuid TGeoCurve::GetUuid() const
+{
+    return uuid;
+}
 
-double TGeoCurve::getStartParam() const { return required(curve)->FirstParameter(); }
-double TGeoCurve::getEndParam() const { return required(curve)->LastParameter(); }
-double TGeoCurve::getCentreParam() const { return (getStartParam() + getEndParam()) / 2.0; }
-gp_Pnt TGeoCurve::getStartPt() const { return required(curve)->Value(curve->FirstParameter()); }
-gp_Pnt TGeoCurve::getEndPt() const { return required(curve)->Value(curve->LastParameter()); }
+double TGeoCurve::getStartParam() const
+{
+    return required(curve)->FirstParameter();
+}
+double TGeoCurve::getEndParam() const
+{
+    return required(curve)->LastParameter();
+}
+double TGeoCurve::getCentreParam() const
+{
+    return (getStartParam() + getEndParam()) / 2.0;
+}
+gp_Pnt TGeoCurve::getStartPt() const
+{
+    return required(curve)->Value(curve->FirstParameter());
+}
+gp_Pnt TGeoCurve::getEndPt() const
+{
+    return required(curve)->Value(curve->LastParameter());
+}
 
 gp_Pnt TGeoCurve::getCentralPt() const
 {
@@ -222,7 +251,7 @@ double TGeoCurve::getLength(double step) const
     if (adaptor.GetType() == GeomAbs_BSplineCurve)
         return GCPnts_AbscissaPoint::Length(adaptor);
     if (!(step > 0.0))
-        return 0.0;  // no sampling: a step back would count a negative length
+        return 0.0; // no sampling: a step back would count a negative length
     GCPnts_UniformAbscissa abscissa(adaptor, step, -1);
     if (!abscissa.IsDone())
         return 0.0;
@@ -237,9 +266,15 @@ double TGeoCurve::getLength(double step) const
     return (abscissa.NbPoints() - outside) * step;
 }
 
-double TGeoCurve::paramToStart(double d) const { return paramAtDistance(required(curve), d, true); }
+double TGeoCurve::paramToStart(double d) const
+{
+    return paramAtDistance(required(curve), d, true);
+}
 
-double TGeoCurve::paramToEnd(double d) const { return paramAtDistance(required(curve), d, false); }
+double TGeoCurve::paramToEnd(double d) const
+{
+    return paramAtDistance(required(curve), d, false);
+}
 
 void TGeoCurve::reverse()
 {
@@ -272,8 +307,8 @@ TopoDS_Edge TGeoCurve::getTopoEdge(bool useOri) const
 
 bool TGeoCurve::isEqual(TGeoCurve& other, double tol) const
 {
-    return getStartPt().Distance(other.getStartPt()) < tol && getCentralPt().Distance(other.getCentralPt()) < tol &&
-           getEndPt().Distance(other.getEndPt()) < tol;
+    return getStartPt().Distance(other.getStartPt()) < tol && getCentralPt().Distance(other.getCentralPt()) < tol
+        && getEndPt().Distance(other.getEndPt()) < tol;
 }
 
 bool TGeoCurve::isSimilar(TGeoCurve other, bool& reversed, double lenTol, double angleTolDeg) const
@@ -291,7 +326,10 @@ bool TGeoCurve::isSimilar(TGeoCurve other, bool& reversed, double lenTol, double
     return true;
 }
 
-bool TGeoCurve::isLine() const { return gpHandle::IsLine(curve); }
+bool TGeoCurve::isLine() const
+{
+    return gpHandle::IsLine(curve);
+}
 
 Json::Value TGeoCurve::ToJson() const
 {

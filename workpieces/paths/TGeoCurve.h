@@ -1,7 +1,5 @@
 #pragma once
 
-#include "bravix/TUuid.h"
-
 #include <Geom_Curve.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
@@ -11,6 +9,8 @@
 #include <json/json.h>
 
 #include <utility>
+
+#include "bravix/TUuid.h"
 
 // A seam curve: the working curve, the uncut curve it was trimmed from, the
 // two faces that cut it and an identifier. Copies share the curve objects;

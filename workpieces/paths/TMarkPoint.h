@@ -1,9 +1,9 @@
 #pragma once
 
-#include "bravix/LocEuler.h"
-
 #include <gp_Pnt.hxx>
 #include <json/value.h>
+
+#include "bravix/LocEuler.h"
 
 // A marked position along a series-weld path: the torch pose and gantry
 // position to use there. idx is the position of the marked pose in the

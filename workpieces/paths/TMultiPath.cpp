@@ -1,10 +1,10 @@
 #include "workpieces/paths/TMultiPath.h"
 
-#include "bravix/JsonNumber.h"
-#include "workpieces/paths/RecordMembers.h"
-
 #include <climits>
 #include <cmath>
+
+#include "bravix/JsonNumber.h"
+#include "workpieces/paths/RecordMembers.h"
 
 namespace {
 
@@ -22,8 +22,7 @@ int portFromParam(double value, int current)
 
 TMultiPath::TMultiPath() = default;
 
-TMultiPath::TMultiPath(Params p)
-    : multiParam(p)
+TMultiPath::TMultiPath(Params p) : multiParam(p)
 {
     wireLen = p[5];
     channelPort = portFromParam(p[6], channelPort);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "workpieces/paths/TWeldPath.h"
-
 #include <array>
+
+#include "workpieces/paths/TWeldPath.h"
 
 // One pass of a multi-pass weld: a weld path with seven pass parameters.
 // Element 5 is the pass's wire length and element 6 its channel port when a
@@ -31,5 +31,5 @@ public:
     void setMultiParam(const Params& p) { multiParam = p; }
 
 private:
-    Params multiParam{};
+    Params multiParam {};
 };

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "workpieces/paths/TWorkPath.h"
-
 #include <string>
 #include <vector>
+
+#include "workpieces/paths/TWorkPath.h"
 
 // The work path of a seam search with a sensor: adds the search height, the
 // kind of search and a scan mode to the work path.

@@ -1,17 +1,18 @@
 #include "workpieces/paths/TSeriesWeldData.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "bravix/JsonNumber.h"
 #include "workpieces/paths/PathClass.h"
 #include "workpieces/paths/RecordMembers.h"
-
-#include <algorithm>
-#include <stdexcept>
 
 namespace {
 
 // Appends a path whose ownership the list takes; the path is freed when the
 // list cannot take it. Null is not a path and is ignored.
-template <class Path> void appendOwned(std::vector<Path*>& list, Path* path)
+template <class Path>
+void appendOwned(std::vector<Path*>& list, Path* path)
 {
     if (path == nullptr)
         return;
@@ -22,7 +23,8 @@ template <class Path> void appendOwned(std::vector<Path*>& list, Path* path)
 
 // Deletes every path of the list from the model, so that its display goes,
 // and frees it; the list ends empty.
-template <class Path> void deleteAll(std::vector<Path*>& list)
+template <class Path>
+void deleteAll(std::vector<Path*>& list)
 {
     std::vector<Path*> paths;
     paths.swap(list);
@@ -32,7 +34,8 @@ template <class Path> void deleteAll(std::vector<Path*>& list)
     }
 }
 
-template <class Path> Path* pathAt(const std::vector<Path*>& list, int i)
+template <class Path>
+Path* pathAt(const std::vector<Path*>& list, int i)
 {
     if (i < 0 || i >= static_cast<int>(list.size()))
         return nullptr;
@@ -46,7 +49,8 @@ const Json::Value& recordsOf(const Json::Value& list)
     return list.isArray() ? list : none;
 }
 
-template <class Path> void writeAll(const std::vector<Path*>& list, const char* key, Json::Value& json)
+template <class Path>
+void writeAll(const std::vector<Path*>& list, const char* key, Json::Value& json)
 {
     for (Path* path : list) {
         Json::Value record;
@@ -57,13 +61,9 @@ template <class Path> void writeAll(const std::vector<Path*>& list, const char* 
 
 } // namespace
 
-TSeriesWeldData::TSeriesWeldData()
-    : combinePath(new TWeldPath())
-{
-}
+TSeriesWeldData::TSeriesWeldData() : combinePath(new TWeldPath()) { }
 
-TSeriesWeldData::TSeriesWeldData(const TSeriesWeldData& other)
-    : TSeriesWeldData()
+TSeriesWeldData::TSeriesWeldData(const TSeriesWeldData& other) : TSeriesWeldData()
 {
     // The path interface takes writable pointers; assign only reads other.
     assign(const_cast<TSeriesWeldData*>(&other));
@@ -133,8 +133,8 @@ TMarkPoint& TSeriesWeldData::getMarkPoint(int i)
 
 std::vector<TMarkPoint>::const_iterator TSeriesWeldData::findMarkPoint(int idx) const
 {
-    return std::find_if(markPoints.begin(), markPoints.end(),
-                        [idx](const TMarkPoint& mark) { return mark.idx == idx; });
+    return std::find_if(
+        markPoints.begin(), markPoints.end(), [idx](const TMarkPoint& mark) { return mark.idx == idx; });
 }
 
 bool TSeriesWeldData::getMarkPointByLocEulerPos(int idx, TMarkPoint& out, int& pos) const
@@ -156,8 +156,8 @@ void TSeriesWeldData::deleteMarkPoint(int idx)
 
 void TSeriesWeldData::sortMarkPoints()
 {
-    std::sort(markPoints.begin(), markPoints.end(),
-              [](const TMarkPoint& a, const TMarkPoint& b) { return a.idx < b.idx; });
+    std::sort(
+        markPoints.begin(), markPoints.end(), [](const TMarkPoint& a, const TMarkPoint& b) { return a.idx < b.idx; });
 }
 
 void TSeriesWeldData::setPoseLineVisible(bool visible)

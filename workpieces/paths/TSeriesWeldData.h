@@ -1,13 +1,13 @@
 #pragma once
 
-#include "workpieces/paths/TMarkPoint.h"
-#include "workpieces/paths/TSearchPath.h"
-#include "workpieces/paths/TWeldPath.h"
-
 #include <gp_Trsf.hxx>
 #include <json/value.h>
 
 #include <vector>
+
+#include "workpieces/paths/TMarkPoint.h"
+#include "workpieces/paths/TSearchPath.h"
+#include "workpieces/paths/TWeldPath.h"
 
 class TObserver;
 

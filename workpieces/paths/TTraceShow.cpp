@@ -15,10 +15,7 @@ constexpr double kMinSegmentLength = 10.0;
 
 } // namespace
 
-TTraceShow::TTraceShow()
-    : rootShape(new TViewShape())
-{
-}
+TTraceShow::TTraceShow() : rootShape(new TViewShape()) { }
 
 Quantity_Color TTraceShow::traceColor(int type)
 {
@@ -33,8 +30,8 @@ Quantity_Color TTraceShow::traceColor(int type)
     }
 }
 
-void TTraceShow::InitAllTraces(std::vector<TracePair> traces, std::string armName, std::vector<int> newIndices,
-                               std::vector<int> /*indices2*/)
+void TTraceShow::InitAllTraces(
+    std::vector<TracePair> traces, std::string armName, std::vector<int> newIndices, std::vector<int> /*indices2*/)
 {
     Clear();
     for (const TracePair& trace : traces)

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "common/TracePair.h"
 #include "shapes/TShape.h"
 #include "shapes/TViewShape.h"
-
-#include <string>
-#include <vector>
 
 // Shows the robot motions planned by the host as lines in the 3D view: one
 // child of the root per drawn trace, the tool point of one arm through the
@@ -16,8 +16,8 @@ public:
 
     // Clears the display and draws every trace again. indices is stored only;
     // indices2 is not used.
-    void InitAllTraces(std::vector<TracePair> traces, std::string armName, std::vector<int> indices,
-                       std::vector<int> indices2);
+    void InitAllTraces(
+        std::vector<TracePair> traces, std::string armName, std::vector<int> indices, std::vector<int> indices2);
 
     std::vector<opencascade::handle<TViewShape>> Shapes() override;
 

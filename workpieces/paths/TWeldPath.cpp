@@ -1,10 +1,10 @@
 #include "workpieces/paths/TWeldPath.h"
 
-#include "bravix/JsonNumber.h"
-#include "workpieces/paths/RecordMembers.h"
-
 #include <climits>
 #include <cmath>
+
+#include "bravix/JsonNumber.h"
+#include "workpieces/paths/RecordMembers.h"
 
 namespace {
 

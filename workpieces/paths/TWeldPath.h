@@ -1,8 +1,8 @@
 #pragma once
 
-#include "workpieces/paths/TWorkPath.h"
-
 #include <string>
+
+#include "workpieces/paths/TWorkPath.h"
 
 // The work path along which the torch welds a seam, with the welding settings
 // that travel with it and a cached classification of the seam's shape.

@@ -1,18 +1,13 @@
 #include "workpieces/paths/TWeldPointData.h"
 
+#include <Standard_NullObject.hxx>
+
 #include "bravix/DataHandle.h"
 #include "workpieces/paths/RecordMembers.h"
 
-#include <Standard_NullObject.hxx>
+TWeldPointData::TWeldPointData(gp_Pnt p) : location(p), tangent(0.0, 0.0, 0.0) { }
 
-TWeldPointData::TWeldPointData(gp_Pnt p)
-    : location(p)
-    , tangent(0.0, 0.0, 0.0)
-{
-}
-
-TWeldPointData::TWeldPointData(const opencascade::handle<Geom_Curve>& c, double u)
-    : tangent(0.0, 0.0, 0.0)
+TWeldPointData::TWeldPointData(const opencascade::handle<Geom_Curve>& c, double u) : tangent(0.0, 0.0, 0.0)
 {
     if (c.IsNull())
         throw Standard_NullObject("TWeldPointData: no seam curve");

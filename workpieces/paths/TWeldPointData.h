@@ -1,7 +1,5 @@
 #pragma once
 
-#include "workpieces/paths/TGeoCurve.h"
-
 #include <Geom_Curve.hxx>
 #include <gp_Pnt.hxx>
 #include <gp_Trsf.hxx>
@@ -9,6 +7,8 @@
 #include <json/value.h>
 
 #include <vector>
+
+#include "workpieces/paths/TGeoCurve.h"
 
 // One end of a seam: where it lies, whether it is in a corner and the curves
 // of the workpiece along which it can be searched. A record: its fields are

@@ -1,17 +1,17 @@
 #include "workpieces/paths/TWorkPath.h"
 
+#include <BRepBuilderAPI_Transform.hxx>
+#include <TopoDS.hxx>
+
+#include <algorithm>
+#include <cmath>
+
 #include "bravix/DataHandle.h"
 #include "bravix/JsonNumber.h"
 #include "bravix/ShapeHandleCurves.h"
 #include "bravix/gpHandle.h"
 #include "workpieces/paths/PathRecordLists.h"
 #include "workpieces/paths/RecordMembers.h"
-
-#include <BRepBuilderAPI_Transform.hxx>
-#include <TopoDS.hxx>
-
-#include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -24,11 +24,14 @@ TopoDS_Face movedFace(const TopoDS_Face& face, const gp_Trsf& t)
     return TopoDS::Face(BRepBuilderAPI_Transform(face, t, Standard_True).Shape());
 }
 
-}  // namespace
+} // namespace
 
-TWorkPath::TWorkPath() : poseLineShape(new TViewShape(TopoDS_Shape(), TUuid::createUuid())) {}
+TWorkPath::TWorkPath() : poseLineShape(new TViewShape(TopoDS_Shape(), TUuid::createUuid())) { }
 
-std::vector<opencascade::handle<TViewShape>> TWorkPath::Shapes() { return {poseLineShape}; }
+std::vector<opencascade::handle<TViewShape>> TWorkPath::Shapes()
+{
+    return {poseLineShape};
+}
 
 void TWorkPath::ToJson(Json::Value& json)
 {
@@ -148,7 +151,10 @@ void TWorkPath::reverseDir()
     Update();
 }
 
-std::vector<LocEuler> TWorkPath::getViewPts() { return workPts; }
+std::vector<LocEuler> TWorkPath::getViewPts()
+{
+    return workPts;
+}
 
 void TWorkPath::copySafePointParam(TWorkPath* other)
 {
@@ -158,7 +164,10 @@ void TWorkPath::copySafePointParam(TWorkPath* other)
     safeHeight = other->safeHeight;
 }
 
-void TWorkPath::transformedBy(gp_Trsf t) { poseLineShape->transformBy(t); }
+void TWorkPath::transformedBy(gp_Trsf t)
+{
+    poseLineShape->transformBy(t);
+}
 
 void TWorkPath::TransformedByRemap(gp_Trsf t)
 {

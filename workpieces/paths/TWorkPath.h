@@ -1,11 +1,5 @@
 #pragma once
 
-#include "bravix/GrpState.h"
-#include "bravix/LocEuler.h"
-#include "shapes/TShape.h"
-#include "shapes/TViewShape.h"
-#include "workpieces/paths/TGeoCurve.h"
-
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
 #include <gp_Trsf.hxx>
@@ -17,6 +11,12 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "bravix/GrpState.h"
+#include "bravix/LocEuler.h"
+#include "shapes/TShape.h"
+#include "shapes/TViewShape.h"
+#include "workpieces/paths/TGeoCurve.h"
 
 // A path of tool poses generated along a seam curve on a workpiece. The class
 // family has no virtual destructor: an owner destroys a path as the class it
@@ -44,8 +44,7 @@ protected:
 public:
     // Binding and pose generation.
     void init(TGeoCurve curve, opencascade::handle<TViewShape> model);
-    void init(TGeoCurve curve, opencascade::handle<TViewShape> model, std::vector<TopoDS_Face> faces,
-              gp_Vec base);
+    void init(TGeoCurve curve, opencascade::handle<TViewShape> model, std::vector<TopoDS_Face> faces, gp_Vec base);
     void setWorkLen(double toStart, double toEnd);
     void geneWorkPtsOrgByFace();
 
@@ -124,9 +123,8 @@ protected:
 private:
     // Appends the weld directions found for the samples, and for each the
     // index of the sample it was found at.
-    void checkWireSection(const std::vector<TopoDS_Shape>& faces,
-                          const std::vector<std::pair<gp_Pnt, gp_Vec>>& samples, std::vector<gp_Vec>& dirs,
-                          std::vector<std::size_t>& dirSamples);
+    void checkWireSection(const std::vector<TopoDS_Shape>& faces, const std::vector<std::pair<gp_Pnt, gp_Vec>>& samples,
+        std::vector<gp_Vec>& dirs, std::vector<std::size_t>& dirSamples);
     // The seam curve cut by the end lengths.
     TGeoCurve trimmedCurve(double tol) const;
     void removePoseLineChildren();
@@ -158,5 +156,5 @@ protected:
     double selfRot = 0.0;
     opencascade::handle<TViewShape> poseLineShape;
     std::vector<TopoDS_Face> crossFaces;
-    gp_Vec baseVec{0.0, 0.0, 0.0};
+    gp_Vec baseVec {0.0, 0.0, 0.0};
 };

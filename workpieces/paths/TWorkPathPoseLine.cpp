@@ -1,13 +1,12 @@
 // The pose line: one arrow per pose, oriented like the tool, the first one
 // larger and with an axes marker standing back along its tool axis.
-#include "workpieces/paths/TWorkPath.h"
+#include <Quantity_Color.hxx>
+#include <TopLoc_Datum3D.hxx>
 
 #include "bravix/ShapeHandleArrows.h"
 #include "bravix/gpHandle.h"
 #include "shapes/TViewShapeUtils.h"
-
-#include <Quantity_Color.hxx>
-#include <TopLoc_Datum3D.hxx>
+#include "workpieces/paths/TWorkPath.h"
 
 namespace {
 
@@ -29,7 +28,7 @@ Quantity_Color poseLineArrowColor(int choice)
     }
 }
 
-}  // namespace
+} // namespace
 
 void TWorkPath::GenePoseLineViewShape()
 {
@@ -81,4 +80,7 @@ void TWorkPath::DeletePoseLineViewShape()
     Update();
 }
 
-opencascade::handle<TViewShape> TWorkPath::GetPoseLineViewShape() { return poseLineShape; }
+opencascade::handle<TViewShape> TWorkPath::GetPoseLineViewShape()
+{
+    return poseLineShape;
+}

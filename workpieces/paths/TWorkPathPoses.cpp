@@ -1,11 +1,5 @@
 // Pose generation along a seam: binding, trimming, generation from the faces
 // at the seam, cutting and extending at the ends, and current placement.
-#include "workpieces/paths/TWorkPath.h"
-
-#include "bravix/ShapeHandleSeams.h"
-#include "bravix/gpHandle.h"
-#include "workpieces/paths/SeamPoseSteps.h"
-
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <Bnd_Box.hxx>
@@ -18,12 +12,20 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bravix/ShapeHandleSeams.h"
+#include "bravix/gpHandle.h"
+#include "workpieces/paths/SeamPoseSteps.h"
+#include "workpieces/paths/TWorkPath.h"
+
 namespace {
 
 const double kProbeRadius = 5.0;
 const double kDeg = M_PI / 180.0;
 
-gp_Vec toolAxis(const gp_Trsf& frame) { return gp_Vec(frame.VectorialPart().Column(3)); }
+gp_Vec toolAxis(const gp_Trsf& frame)
+{
+    return gp_Vec(frame.VectorialPart().Column(3));
+}
 
 // The faces whose boxes a probe circle around a seam point can reach, so that
 // each probe sections only those. Faces out of reach give no section points,
@@ -43,8 +45,8 @@ public:
 
     // Section points of the circle with the faces near its centre, and for
     // each point the index of its face among all faces.
-    std::vector<gp_Pnt> section(TViewShape& model, const TopoDS_Shape& circle, const gp_Pnt& centre,
-                                std::vector<int>& faceIndex)
+    std::vector<gp_Pnt> section(
+        TViewShape& model, const TopoDS_Shape& circle, const gp_Pnt& centre, std::vector<int>& faceIndex)
     {
         Bnd_Box reach;
         reach.Set(centre);
@@ -104,7 +106,7 @@ std::vector<LocEuler> extension(const LocEuler& from, const gp_Vec& u, double le
     return poses;
 }
 
-}  // namespace
+} // namespace
 
 void TWorkPath::init(TGeoCurve curve, opencascade::handle<TViewShape> shape)
 {
@@ -117,8 +119,8 @@ void TWorkPath::init(TGeoCurve curve, opencascade::handle<TViewShape> shape)
     initTrsf = model->LocalTransformation();
 }
 
-void TWorkPath::init(TGeoCurve curve, opencascade::handle<TViewShape> shape, std::vector<TopoDS_Face> faces,
-                     gp_Vec base)
+void TWorkPath::init(
+    TGeoCurve curve, opencascade::handle<TViewShape> shape, std::vector<TopoDS_Face> faces, gp_Vec base)
 {
     init(curve, shape);
     crossFaces = faces;
@@ -148,15 +150,15 @@ void TWorkPath::geneWorkPtsOrg()
     adjFaces.clear();
     for (const TopoDS_Shape& face : faces)
         adjFaces.push_back(TopoDS::Face(face));
-    const std::vector<std::pair<gp_Pnt, gp_Vec>> samples =
-        ShapeHandle::discreteCurves(curve, pointStep, curve->FirstParameter(), curve->LastParameter());
+    const std::vector<std::pair<gp_Pnt, gp_Vec>> samples
+        = ShapeHandle::discreteCurves(curve, pointStep, curve->FirstParameter(), curve->LastParameter());
     const std::size_t n = samples.size();
     model->ClearTriangle();
 
     // dirs[i] was found at samples[dirSamples[i]].
     std::vector<gp_Vec> dirs;
     std::vector<std::size_t> dirSamples;
-    const auto oneDirectionForAll = [&](const gp_Vec d) {  // by value: d may be one of dirs
+    const auto oneDirectionForAll = [&](const gp_Vec d) { // by value: d may be one of dirs
         dirs.assign(n, d);
         dirSamples.resize(n);
         for (std::size_t i = 0; i < n; ++i)
@@ -191,8 +193,8 @@ void TWorkPath::geneWorkPtsOrg()
 }
 
 void TWorkPath::checkWireSection(const std::vector<TopoDS_Shape>& faces,
-                                 const std::vector<std::pair<gp_Pnt, gp_Vec>>& samples, std::vector<gp_Vec>& dirs,
-                                 std::vector<std::size_t>& dirSamples)
+    const std::vector<std::pair<gp_Pnt, gp_Vec>>& samples, std::vector<gp_Vec>& dirs,
+    std::vector<std::size_t>& dirSamples)
 {
     NearFaces nearFaces(faces);
     auto stop = [&]() {
@@ -206,8 +208,8 @@ void TWorkPath::checkWireSection(const std::vector<TopoDS_Shape>& faces,
     for (std::size_t i = 0; i < samples.size();) {
         const gp_Pnt& P = samples[i].first;
         const gp_Vec& T = samples[i].second;
-        const TopoDS_Edge circle =
-            BRepBuilderAPI_MakeEdge(gp_Circ(gp_Ax2(P, gp_Dir(T.Normalized())), kProbeRadius)).Edge();
+        const TopoDS_Edge circle
+            = BRepBuilderAPI_MakeEdge(gp_Circ(gp_Ax2(P, gp_Dir(T.Normalized())), kProbeRadius)).Edge();
         std::vector<int> faceIndex;
         const std::vector<gp_Pnt> points = nearFaces.section(*model, circle, P, faceIndex);
         const auto isPoint = [&points](int k) { return k >= 0 && k < static_cast<int>(points.size()); };
@@ -253,7 +255,7 @@ void TWorkPath::checkWireSection(const std::vector<TopoDS_Shape>& faces,
         AdjWeldTwoFaceAngle = opening;
         gp_Vec w = (vA + vB).Normalized();
         if (w.Angle(vA) < 22.5 * kDeg)
-            return;  // the faces close up: the seam ends here
+            return; // the faces close up: the seam ends here
         w.Reverse();
         if (!dirs.empty() && w.Angle(dirs.back()) > 22.5 * kDeg) {
             freshPair = true;
@@ -270,8 +272,8 @@ void TWorkPath::geneWorkPtsOrgByFace()
     const opencascade::handle<Geom_Curve> curve = weld_curve.getCurve();
     if (curve.IsNull())
         return;
-    const std::vector<std::pair<gp_Pnt, gp_Vec>> samples =
-        ShapeHandle::discreteCurves(curve, pointStep, curve->FirstParameter(), curve->LastParameter());
+    const std::vector<std::pair<gp_Pnt, gp_Vec>> samples
+        = ShapeHandle::discreteCurves(curve, pointStep, curve->FirstParameter(), curve->LastParameter());
     const TopoDS_Edge edge = BRepBuilderAPI_MakeEdge(curve).Edge();
     const bool straight = gpHandle::IsLine(curve);
     const bool hasBase = baseVec.Magnitude() > 0.0;
@@ -282,8 +284,8 @@ void TWorkPath::geneWorkPtsOrgByFace()
         if (straight) {
             d = baseVec;
         } else {
-            const std::vector<gp_Vec> candidates =
-                ShapeHandle::getBisector(edge, sample.second, sample.first, crossFaces);
+            const std::vector<gp_Vec> candidates
+                = ShapeHandle::getBisector(edge, sample.second, sample.first, crossFaces);
             if (candidates.empty())
                 continue;
             // Without a reference direction no candidate is preferred.
@@ -318,8 +320,8 @@ std::vector<LocEuler> TWorkPath::GeneCurOrgPts()
     const double cutEnd = e >= 0.0 ? std::floor(e / pointStep) : 0.0;
     if (!(cutStart + cutEnd < count))
         return list;
-    list.assign(initPts.begin() + static_cast<std::ptrdiff_t>(cutStart),
-                initPts.end() - static_cast<std::ptrdiff_t>(cutEnd));
+    list.assign(
+        initPts.begin() + static_cast<std::ptrdiff_t>(cutStart), initPts.end() - static_cast<std::ptrdiff_t>(cutEnd));
 
     if (s > 0.0) {
         const gp_Pnt q = curve->Value(weld_curve.paramToStart(s));
