@@ -1,3 +1,5 @@
+#include "bravix/DataHandle.h"
+
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
@@ -18,10 +20,9 @@
 #include <vector>
 
 #include "bravix/Base64.h"
-#include "bravix/DataHandle.h"
 #include "bravix/GrpState.h"
 #include "bravix/gpHandle.h"
-#include "fixtures/model/JsonText.h"
+#include "fixtures/kernel/JsonText.h"
 
 namespace {
 

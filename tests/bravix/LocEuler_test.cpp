@@ -1,3 +1,5 @@
+#include "bravix/LocEuler.h"
+
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRep_Tool.hxx>
@@ -14,7 +16,6 @@
 #include <cmath>
 #include <vector>
 
-#include "bravix/LocEuler.h"
 #include "bravix/gpHandle.h"
 
 namespace {

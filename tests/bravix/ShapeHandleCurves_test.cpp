@@ -1,4 +1,6 @@
 // Curve helpers and the ray test that the seam-geometry queries rest on.
+#include "bravix/ShapeHandleCurves.h"
+
 #include <BRep_Tool.hxx>
 #include <GC_MakeArcOfCircle.hxx>
 #include <Geom_Circle.hxx>
@@ -15,7 +17,6 @@
 #include <cmath>
 
 #include "bravix/BVH_Ray.h"
-#include "bravix/ShapeHandleCurves.h"
 #include "fixtures/kernel/Solids.h"
 
 namespace {

@@ -1,11 +1,11 @@
+#include "bravix/TUuid.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
-
-#include "bravix/TUuid.h"
 
 namespace {
 

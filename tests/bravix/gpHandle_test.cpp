@@ -1,3 +1,5 @@
+#include "bravix/gpHandle.h"
+
 #include <GC_MakeArcOfCircle.hxx>
 #include <GC_MakeSegment.hxx>
 #include <Geom_BSplineCurve.hxx>
@@ -12,8 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "bravix/gpHandle.h"
 
 namespace {
 

@@ -1,3 +1,5 @@
+#include "common/RobotStatePair.h"
+
 #include <gtest/gtest.h>
 #include <json/json.h>
 
@@ -9,10 +11,9 @@
 
 #include "bravix/DataHandle.h"
 #include "common/NameConstants.h"
-#include "common/RobotStatePair.h"
 #include "common/TGrpState.h"
 #include "common/TracePair.h"
-#include "fixtures/model/JsonText.h"
+#include "fixtures/kernel/JsonText.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <cstring>
 
-#include "kinematics/KinematicsTestSupport.h"
 #include "kinematics/Artiko.h"
+#include "kinematics/KinematicsTestSupport.h"
 #include "kinematics/NearestSolution.h"
 #include "kinematics/PoseMath.h"
 #include "kinematics/TMoxenRobotModel.h"

@@ -1,7 +1,8 @@
+#include "kinematics/PoseMath.h"
+
 #include <random>
 
 #include "kinematics/KinematicsTestSupport.h"
-#include "kinematics/PoseMath.h"
 
 namespace {
 

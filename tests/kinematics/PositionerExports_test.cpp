@@ -1,7 +1,7 @@
 #include <random>
 
-#include "kinematics/KinematicsTestSupport.h"
 #include "kinematics/Artiko.h"
+#include "kinematics/KinematicsTestSupport.h"
 #include "kinematics/PoseMath.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <random>
 #include <vector>
 
-#include "kinematics/KinematicsTestSupport.h"
 #include "kinematics/Artiko.h"
+#include "kinematics/KinematicsTestSupport.h"
 #include "kinematics/OrientationSearch.h"
 #include "kinematics/TMoxenRobotModel.h"
 

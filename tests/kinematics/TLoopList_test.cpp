@@ -1,9 +1,9 @@
+#include "kinematics/TLoopList.h"
+
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <random>
-
-#include "kinematics/TLoopList.h"
 
 namespace {
 

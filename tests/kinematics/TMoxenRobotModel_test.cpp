@@ -1,9 +1,10 @@
+#include "kinematics/TMoxenRobotModel.h"
+
 #include <random>
 #include <vector>
 
 #include "kinematics/KinematicsTestSupport.h"
 #include "kinematics/PoseMath.h"
-#include "kinematics/TMoxenRobotModel.h"
 
 namespace {
 

@@ -1,3 +1,5 @@
+#include "shapes/TObserver.h"
+
 #include <gtest/gtest.h>
 #include <json/value.h>
 
@@ -5,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "shapes/TObserver.h"
 #include "shapes/TShape.h"
 #include "shapes/TViewShape.h"
 

@@ -1,3 +1,5 @@
+#include "shapes/TViewShapeUtils.h"
+
 #include <Bnd_Box.hxx>
 #include <Prs3d_Drawer.hxx>
 #include <Prs3d_LineAspect.hxx>
@@ -12,10 +14,12 @@
 #include "bravix/DataHandle.h"
 #include "bravix/ShapeHandleArrows.h"
 #include "bravix/gpHandle.h"
+#include "fixtures/kernel/GeomExpect.h"
 #include "fixtures/model/ViewShapes.h"
-#include "shapes/TViewShapeUtils.h"
 
 namespace {
+
+using GeomExpect::expectBox;
 
 using ViewShapes::translation;
 using ViewShapes::volume;
@@ -35,14 +39,6 @@ Json::Value parse(const std::string& text)
 Json::Value throughText(const Json::Value& json)
 {
     return parse(DataHandle::JsonToString(json));
-}
-
-void expectSameBox(const Bnd_Box& a, const Bnd_Box& b, double tol = 1e-9)
-{
-    ASSERT_FALSE(a.IsVoid());
-    ASSERT_FALSE(b.IsVoid());
-    EXPECT_TRUE(a.CornerMin().IsEqual(b.CornerMin(), tol));
-    EXPECT_TRUE(a.CornerMax().IsEqual(b.CornerMax(), tol));
 }
 
 opencascade::handle<TViewShape> child(const opencascade::handle<TViewShape>& group, int index)
@@ -107,7 +103,7 @@ TEST(ViewShapeJson, PlacedGroupKeepsIdentifiersPlacementsGeometryAndColoursThrou
         EXPECT_TRUE(gpHandle::sameTrsf(leaf->LocalTransformation(), source->LocalTransformation(), 1e-15));
         EXPECT_TRUE(gpHandle::sameTrsf(leaf->Transformation(), source->Transformation(), 1e-12));
         EXPECT_NEAR(volume(leaf->Shape()), volume(source->Shape()), 1e-9);
-        expectSameBox(worldBox(leaf), worldBox(source));
+        expectBox(worldBox(leaf), worldBox(source), 1e-9);
         EXPECT_TRUE(leaf->getColor().IsEqual(expectedColors[i]));
         expectLoadedBoundary(leaf);
     }
@@ -139,7 +135,7 @@ TEST(ViewShapeJson, NestedGroupsKeepTheirStructureAndWorldPlacements)
     const opencascade::handle<TViewShape> second = loaded->getChildById(placed.second->getId());
     ASSERT_FALSE(second.IsNull());
     EXPECT_TRUE(gpHandle::sameTrsf(second->Transformation(), placed.second->Transformation(), 1e-12));
-    expectSameBox(worldBox(loaded), worldBox(outer));
+    expectBox(worldBox(loaded), worldBox(outer), 1e-9);
 }
 
 TEST(ViewShapeJson, LeafColourFallsBackToGreyWithoutAnyColour)

@@ -1,3 +1,5 @@
+#include "shapes/TViewShape.h"
+
 #include <AIS_ColoredDrawer.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
@@ -11,23 +13,16 @@
 #include <gtest/gtest.h>
 
 #include "bravix/gpHandle.h"
+#include "fixtures/kernel/GeomExpect.h"
 #include "fixtures/model/ViewShapes.h"
-#include "shapes/TViewShape.h"
 
 namespace {
+
+using GeomExpect::expectBox;
 
 using ViewShapes::rotationZ;
 using ViewShapes::translation;
 using ViewShapes::worldBox;
-
-void expectBox(const Bnd_Box& box, const gp_Pnt& min, const gp_Pnt& max, double tol = 1e-6)
-{
-    ASSERT_FALSE(box.IsVoid());
-    EXPECT_TRUE(box.CornerMin().IsEqual(min, tol))
-        << box.CornerMin().X() << " " << box.CornerMin().Y() << " " << box.CornerMin().Z();
-    EXPECT_TRUE(box.CornerMax().IsEqual(max, tol))
-        << box.CornerMax().X() << " " << box.CornerMax().Y() << " " << box.CornerMax().Z();
-}
 
 // Exposes the triangle cache, which the ray queries fill.
 class CachingShape : public TViewShape {
@@ -85,7 +80,7 @@ TEST(ViewShape, TransformByMovesAChildOfAPlacedGroupInWorldCoordinates)
     // The group and its other child stay.
     EXPECT_TRUE(gpHandle::sameTrsf(placed.group->LocalTransformation(), ViewShapes::placedGroupTrsf(), 1e-12));
     // Box 10 x 20 x 30 at z 5, turned by 90 degrees about Z, at x 100, then moved by 10.
-    expectBox(worldBox(placed.first), gp_Pnt(90, 0, 5), gp_Pnt(110, 10, 35));
+    expectBox(worldBox(placed.first), gp_Pnt(90, 0, 5), gp_Pnt(110, 10, 35), 1e-6);
 
     const gp_Ax1 worldZ(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1));
     const gp_Trsf beforeTurn = placed.first->Transformation();
@@ -116,11 +111,11 @@ TEST(ViewShape, TransformByGTrsfBakesAScalingAndLeavesIdentity)
     for (const auto& leaf : {placed.first, placed.second})
         EXPECT_TRUE(gpHandle::sameTrsf(leaf->Transformation(), gp_Trsf(), 1e-9));
     // World box of the first leaf was x 80..100, y 0..10, z 5..35.
-    expectBox(worldBox(placed.first), gp_Pnt(160, 0, 5), gp_Pnt(200, 10, 35));
+    expectBox(worldBox(placed.first), gp_Pnt(160, 0, 5), gp_Pnt(200, 10, 35), 1e-6);
     const Bnd_Box secondAfter = worldBox(placed.second);
     expectBox(secondAfter,
         gp_Pnt(2 * secondBefore.CornerMin().X(), secondBefore.CornerMin().Y(), secondBefore.CornerMin().Z()),
-        gp_Pnt(2 * secondBefore.CornerMax().X(), secondBefore.CornerMax().Y(), secondBefore.CornerMax().Z()));
+        gp_Pnt(2 * secondBefore.CornerMax().X(), secondBefore.CornerMax().Y(), secondBefore.CornerMax().Z()), 1e-6);
 
     // Triangles cached for the old geometry are dropped.
     const opencascade::handle<CachingShape> cached = new CachingShape(ViewShapes::box(1, 1, 1));
@@ -222,11 +217,11 @@ TEST(ViewShape, ShapesFacesAndEdgesAreInWorldCoordinates)
     ViewShapes::PlacedGroup placed = ViewShapes::placedGroup();
     const std::vector<TopoDS_Shape> shapes = placed.group->getShapes(true);
     ASSERT_EQ(shapes.size(), 2u);
-    expectBox(ViewShapes::boundingBox(shapes[0]), gp_Pnt(80, 0, 5), gp_Pnt(100, 10, 35));
+    expectBox(ViewShapes::boundingBox(shapes[0]), gp_Pnt(80, 0, 5), gp_Pnt(100, 10, 35), 1e-6);
 
     const std::vector<TopoDS_Shape> stored = placed.group->getShapes(false);
     ASSERT_EQ(stored.size(), 2u);
-    expectBox(ViewShapes::boundingBox(stored[0]), gp_Pnt(0, 0, 0), gp_Pnt(10, 20, 30));
+    expectBox(ViewShapes::boundingBox(stored[0]), gp_Pnt(0, 0, 0), gp_Pnt(10, 20, 30), 1e-6);
 
     TViewShape::ShapeMap faces, edges;
     placed.group->getAllFace(faces);
@@ -236,7 +231,7 @@ TEST(ViewShape, ShapesFacesAndEdgesAreInWorldCoordinates)
     Bnd_Box faceBox;
     for (int i = 1; i <= 6; ++i)
         BRepBndLib::AddOptimal(faces(i), faceBox, false, false);
-    expectBox(faceBox, gp_Pnt(80, 0, 5), gp_Pnt(100, 10, 35));
+    expectBox(faceBox, gp_Pnt(80, 0, 5), gp_Pnt(100, 10, 35), 1e-6);
 
     placed.first->updateInitState();
     EXPECT_TRUE(gpHandle::sameTrsf(placed.first->getInitTrsf(), placed.first->Transformation(), 1e-12));

@@ -1,10 +1,11 @@
+#include "taskplan/Chromosome.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <vector>
 
 #include "taskplan/PlannerFixtures.h"
-#include "taskplan/Chromosome.h"
 
 namespace ordavan {
 namespace {

@@ -1,5 +1,7 @@
 // The planner object's own state, read through its internal accessors.
 
+#include "taskplan/ExportImpl.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,7 +12,6 @@
 #include <string>
 
 #include "taskplan/ScopedSetting.h"
-#include "taskplan/ExportImpl.h"
 #include "taskplan/SeamInput.h"
 
 namespace ordavan {

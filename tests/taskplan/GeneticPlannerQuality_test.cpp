@@ -12,9 +12,9 @@
 #include <tuple>
 #include <vector>
 
-#include "taskplan/PlannerFixtures.h"
 #include "taskplan/GeneticPlanner.h"
 #include "taskplan/GreedyPlanner.h"
+#include "taskplan/PlannerFixtures.h"
 
 namespace ordavan {
 namespace {

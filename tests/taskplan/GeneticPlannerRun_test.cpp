@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "taskplan/PlannerFixtures.h"
 #include "taskplan/ExportImpl.h"
+#include "taskplan/PlannerFixtures.h"
 
 namespace ordavan {
 namespace {

@@ -1,3 +1,5 @@
+#include "taskplan/GeneticPlanner.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "taskplan/PlannerFixtures.h"
-#include "taskplan/GeneticPlanner.h"
 
 namespace ordavan {
 namespace {

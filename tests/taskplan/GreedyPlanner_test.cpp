@@ -1,12 +1,13 @@
+#include "taskplan/GreedyPlanner.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "taskplan/PlannerFixtures.h"
 #include "taskplan/ExportImpl.h"
-#include "taskplan/GreedyPlanner.h"
+#include "taskplan/PlannerFixtures.h"
 
 namespace ordavan {
 namespace {

@@ -1,6 +1,8 @@
 // The planner driven as a host drives it: loaded by file name, created and
 // destroyed through the two C exports, called through IExport only.
 
+#include "taskplan/IExport.h"
+
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,7 +13,6 @@
 #include <vector>
 
 #include "taskplan/ScopedSetting.h"
-#include "taskplan/IExport.h"
 
 namespace {
 

@@ -1,3 +1,5 @@
+#include "taskplan/SeamInput.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,7 +12,6 @@
 
 #include "taskplan/PlannerFixtures.h"
 #include "taskplan/Rotation.h"
-#include "taskplan/SeamInput.h"
 
 namespace ordavan {
 namespace {

@@ -1,17 +1,22 @@
 // Search, camera, weld and pass paths generated on a real seam, saved as
 // JSON text and loaded again through the readers that pick the class.
+#include "workpieces/paths/PathClass.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "fixtures/model/JsonText.h"
+#include "fixtures/kernel/GeomExpect.h"
+#include "fixtures/kernel/JsonText.h"
 #include "fixtures/kernel/Solids.h"
-#include "workpieces/paths/PathClass.h"
+#include "workpieces/paths/LCornerPart.h"
 #include "workpieces/paths/TCameraPath.h"
 #include "workpieces/paths/TMultiPath.h"
 #include "workpieces/paths/TSeriesWeldData.h"
 
 namespace {
+
+using GeomExpect::expectRecordRoundTrip;
 
 Json::Value recordOf(TWorkPath& path)
 {
@@ -24,28 +29,18 @@ struct ViewableCameraPath : TCameraPath {
     using TCameraPath::getViewPts;
 };
 
-// The inside corner of the L-shaped solid: 100 long along +Y at x = z = 50,
-// open side at +X+Z.
-class LCornerPaths : public ::testing::Test {
+// Paths of every class generated on the inside corner of the L-shaped part.
+class LCornerPaths : public LCornerPart {
 protected:
-    void SetUp() override
-    {
-        solid = Solids::lSolid(100.0);
-        model = new TViewShape(solid);
-    }
-
     template <class Path>
     Path& generate(Path& path)
     {
-        path.init(TGeoCurve(Solids::findEdge(solid, Solids::lSolidCornerStart(), Solids::lSolidCornerEnd())), model);
+        initOnCorner(path);
         path.setWorkLen(4.5, -2.0);
         TWorkPath& asWorkPath = path;
         asWorkPath.geneWorkPtsOrg();
         return path;
     }
-
-    TopoDS_Shape solid;
-    opencascade::handle<TViewShape> model;
 };
 
 } // namespace
@@ -106,13 +101,8 @@ TEST_F(LCornerPaths, SeriesDataOfGeneratedPathsReloads)
     data.addWeldPath(&generate(*new TMultiPath({0, 0, 0, 0, 0, 15, 4})));
     generate(*data.getCombinePath());
 
-    Json::Value written;
-    data.ToJson(written);
     TSeriesWeldData loaded;
-    ASSERT_TRUE(loaded.FromJson(JsonText::roundTrip(written)));
-    Json::Value reread;
-    loaded.ToJson(reread);
-    EXPECT_EQ(reread, written);
+    ASSERT_NO_FATAL_FAILURE(expectRecordRoundTrip(data, loaded));
     EXPECT_NE(dynamic_cast<TCameraPath*>(loaded.getSearchPath(0)), nullptr);
     EXPECT_NE(dynamic_cast<TMultiPath*>(loaded.getWeldPath(0)), nullptr);
     EXPECT_EQ(loaded.getCombinePath()->getWorkPts().size(), 35u);

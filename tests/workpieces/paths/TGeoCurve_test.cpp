@@ -1,3 +1,5 @@
+#include "workpieces/paths/TGeoCurve.h"
+
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRep_Tool.hxx>
@@ -19,12 +21,14 @@
 
 #include "bravix/DataHandle.h"
 #include "bravix/ShapeHandleCurves.h"
-#include "fixtures/model/JsonText.h"
+#include "fixtures/kernel/GeomExpect.h"
+#include "fixtures/kernel/JsonText.h"
 #include "shapes/TViewShape.h"
 #include "workpieces/paths/GeoCurveUtils.h"
-#include "workpieces/paths/TGeoCurve.h"
 
 namespace {
+
+using GeomExpect::expectNear;
 
 TopoDS_Edge lineEdge(const gp_Pnt& a, const gp_Pnt& b)
 {
@@ -49,13 +53,6 @@ double exactLength(const TGeoCurve& c)
     return GCPnts_AbscissaPoint::Length(adaptor);
 }
 
-void expectSamePoint(const gp_Pnt& a, const gp_Pnt& b, double tol = 1e-9)
-{
-    EXPECT_NEAR(a.X(), b.X(), tol);
-    EXPECT_NEAR(a.Y(), b.Y(), tol);
-    EXPECT_NEAR(a.Z(), b.Z(), tol);
-}
-
 } // namespace
 
 TEST(GeoCurve, EdgeConstructionKeepsOnlyTheEdgesRange)
@@ -65,7 +62,7 @@ TEST(GeoCurve, EdgeConstructionKeepsOnlyTheEdgesRange)
     EXPECT_EQ(c.getCurve(), c.GetOriCurve());
     EXPECT_DOUBLE_EQ(c.getStartParam(), 0.0);
     EXPECT_DOUBLE_EQ(c.getEndParam(), 10.0);
-    expectSamePoint(c.getCentralPt(), gp_Pnt(5, 0, 0));
+    expectNear(c.getCentralPt(), gp_Pnt(5, 0, 0), 1e-9);
     EXPECT_FALSE(c.GetUuid().isNull());
     EXPECT_TRUE(c.GetTruncatedPlane()[0].IsNull());
     EXPECT_TRUE(c.GetTruncatedPlane()[1].IsNull());
@@ -83,8 +80,8 @@ TEST(GeoCurve, TwoPointCurveIsExactAndHasNoUncutCurve)
     ASSERT_FALSE(c.getCurve().IsNull());
     EXPECT_TRUE(c.GetOriCurve().IsNull());
     EXPECT_NEAR(c.getLength(0.1), 10.0, 1e-9);
-    expectSamePoint(c.getStartPt(), gp_Pnt(1, 2, 3));
-    expectSamePoint(c.getEndPt(), gp_Pnt(1, 12, 3));
+    expectNear(c.getStartPt(), gp_Pnt(1, 2, 3), 1e-9);
+    expectNear(c.getEndPt(), gp_Pnt(1, 12, 3), 1e-9);
 
     const Json::Value json = c.ToJson();
     EXPECT_EQ(json["oriCurve"].asString(), "");
@@ -102,7 +99,7 @@ TEST(GeoCurve, CoincidentPointsOrANullEdgeGiveNoCurve)
     EXPECT_TRUE(TGeoCurve(TopoDS_Edge()).getCurve().IsNull());
     TGeoCurve c(gp_Pnt(1, 1, 1), gp_Pnt(1, 1, 1));
     EXPECT_TRUE(c.getCurve().IsNull());
-    expectSamePoint(c.getCentralPt(), gp_Pnt(0, 0, 0));
+    expectNear(c.getCentralPt(), gp_Pnt(0, 0, 0), 1e-9);
     EXPECT_THROW(c.getLength(0.1), Standard_NullObject);
     EXPECT_THROW(c.paramToStart(1.0), Standard_NullObject);
     EXPECT_THROW(c.getStartPt(), Standard_NullObject);
@@ -139,9 +136,9 @@ TEST(GeoCurve, ParameterAtDistanceFromEitherEnd)
     EXPECT_NEAR(arcCurve(20, 0, M_PI / 2).paramToEnd(10), M_PI / 2 - 0.5, 1e-7);
     // A curve whose parameter is not its length: the points at the distances.
     TGeoCurve spline(gp_Pnt(0, 0, 0), gp_Pnt(0, 0, 40));
-    expectSamePoint(spline.getCurve()->Value(spline.paramToStart(3)), gp_Pnt(0, 0, 3));
-    expectSamePoint(spline.getCurve()->Value(spline.paramToEnd(3)), gp_Pnt(0, 0, 37));
-    expectSamePoint(spline.getCurve()->Value(spline.paramToStart(30)), gp_Pnt(0, 0, 30));
+    expectNear(spline.getCurve()->Value(spline.paramToStart(3)), gp_Pnt(0, 0, 3), 1e-9);
+    expectNear(spline.getCurve()->Value(spline.paramToEnd(3)), gp_Pnt(0, 0, 37), 1e-9);
+    expectNear(spline.getCurve()->Value(spline.paramToStart(30)), gp_Pnt(0, 0, 30), 1e-9);
     // Shorter than the end margin: the end parameters.
     TGeoCurve stub(lineEdge(gp_Pnt(0, 0, 0), gp_Pnt(0.05, 0, 0)));
     EXPECT_DOUBLE_EQ(stub.paramToStart(1.0), 0.0);
@@ -180,10 +177,10 @@ TEST(GeoCurve, CopyIsDeepAndExactToTheLastBit)
 
     // A copy() is independent; a plain copy shares the curve.
     deep.reverse();
-    expectSamePoint(source.getStartPt(), a);
+    expectNear(source.getStartPt(), a, 1e-9);
     TGeoCurve shared = source;
     shared.reverse();
-    expectSamePoint(source.getStartPt(), b);
+    expectNear(source.getStartPt(), b, 1e-9);
     EXPECT_TRUE(deep.isEqual(shared, 1e-9));
 }
 
@@ -314,8 +311,8 @@ TEST(GeoCurveUtils, PickedEdgeBecomesABoundedCurveWhereItIsShown)
 
     TGeoCurve c = GeoCurveUtils::detect_owner_to_curve(owner);
     EXPECT_TRUE(c.GetOriCurve().IsNull());
-    expectSamePoint(c.getStartPt(), gp_Pnt(0, 0, 100));
-    expectSamePoint(c.getEndPt(), gp_Pnt(10, 0, 100));
+    expectNear(c.getStartPt(), gp_Pnt(0, 0, 100), 1e-9);
+    expectNear(c.getEndPt(), gp_Pnt(10, 0, 100), 1e-9);
     EXPECT_NEAR(exactLength(c), 10.0, 1e-9);
 
     opencascade::handle<StdSelect_BRepOwner> faceOwner
@@ -329,7 +326,7 @@ TEST(GeoCurveUtils, PickedEdgeBecomesABoundedCurveWhereItIsShown)
     part->SetLocalTransformation(new TopLoc_Datum3D(along));
     shown->AddChild(part);
     TGeoCurve inGroup = GeoCurveUtils::detect_owner_to_curve(new StdSelect_BRepOwner(picked, part, 0));
-    expectSamePoint(inGroup.getStartPt(), gp_Pnt(5, 0, 100));
-    expectSamePoint(inGroup.getEndPt(), gp_Pnt(15, 0, 100));
+    expectNear(inGroup.getStartPt(), gp_Pnt(5, 0, 100), 1e-9);
+    expectNear(inGroup.getEndPt(), gp_Pnt(15, 0, 100), 1e-9);
     EXPECT_THROW(GeoCurveUtils::detect_owner_to_curve(new SelectMgr_EntityOwner(shown, 0)), Standard_TypeMismatch);
 }

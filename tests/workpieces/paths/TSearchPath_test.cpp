@@ -3,11 +3,14 @@
 
 #include <cmath>
 
-#include "fixtures/model/JsonText.h"
+#include "fixtures/kernel/GeomExpect.h"
+#include "fixtures/kernel/JsonText.h"
 #include "workpieces/paths/PathClass.h"
 #include "workpieces/paths/TCameraPath.h"
 
 namespace {
+
+using GeomExpect::expectRecordRoundTrip;
 
 // Opens the display poses of the paths to the tests.
 struct ViewableSearchPath : TSearchPath {
@@ -103,11 +106,9 @@ TEST(SearchPath, JsonTextRoundTripGivesTheSameRecord)
     search.SetScanType(2);
     fillStates(search);
 
-    const Json::Value written = recordOf(search);
     TSearchPath loaded;
-    ASSERT_TRUE(loaded.FromJson(JsonText::roundTrip(written)));
+    ASSERT_NO_FATAL_FAILURE(expectRecordRoundTrip(search, loaded));
 
-    EXPECT_EQ(recordOf(loaded), written);
     EXPECT_EQ(loaded.getSearchHeight(), 75.0 / 7.0);
     EXPECT_EQ(loaded.getSearchType(), "LinearSearch");
     EXPECT_EQ(loaded.GetScanType(), 0); // the scan type is not stored
@@ -183,11 +184,9 @@ TEST(CameraPath, RecordHoldsPosesAsNumberArraysAndNoCurve)
 TEST(CameraPath, JsonTextRoundTripGivesTheSameCameraPath)
 {
     OwnedPath<TCameraPath> camera(newCameraPath());
-    const Json::Value written = recordOf(*camera);
 
     TCameraPath loaded;
-    ASSERT_TRUE(loaded.FromJson(JsonText::roundTrip(written)));
-    EXPECT_EQ(recordOf(loaded), written);
+    ASSERT_NO_FATAL_FAILURE(expectRecordRoundTrip(*camera, loaded));
     expectSamePoses(loaded.getWorkPts(), camera->getWorkPts());
     expectSamePoses(loaded.getInitPts(), camera->getInitPts());
     EXPECT_EQ(loaded.getSearchHeight(), 123.456789);

@@ -1,17 +1,21 @@
+#include "workpieces/paths/TSeriesWeldData.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <stdexcept>
 
+#include "fixtures/kernel/GeomExpect.h"
+#include "fixtures/kernel/JsonText.h"
 #include "fixtures/model/ClearingObserver.h"
-#include "fixtures/model/JsonText.h"
 #include "workpieces/paths/PathClass.h"
 #include "workpieces/paths/TCameraPath.h"
 #include "workpieces/paths/TMultiPath.h"
-#include "workpieces/paths/TSeriesWeldData.h"
 
 namespace {
+
+using GeomExpect::expectRecordRoundTrip;
 
 LocEuler pose(double i)
 {
@@ -112,23 +116,20 @@ TEST(SeriesWeldData, NewDataWritesOnlyCombinePathAndCornerDistance)
     EXPECT_EQ(data.getTurnRadius(), 2.0);
 
     TSeriesWeldData loaded;
-    ASSERT_TRUE(loaded.FromJson(JsonText::roundTrip(record)));
+    ASSERT_NO_FATAL_FAILURE(expectRecordRoundTrip(data, loaded));
     ASSERT_NE(loaded.getCombinePath(), nullptr);
     EXPECT_EQ(loaded.getSearchPathCount(), 0);
     EXPECT_EQ(loaded.getWeldPathCount(), 0);
     EXPECT_EQ(loaded.getMarkPointCount(), 0);
-    EXPECT_EQ(recordOf(loaded), record);
 }
 
 TEST(SeriesWeldData, JsonTextRoundTripKeepsEveryPathAndItsClass)
 {
     TSeriesWeldData data;
     fill(data);
-    const Json::Value written = recordOf(data);
 
     TSeriesWeldData loaded;
-    ASSERT_TRUE(loaded.FromJson(JsonText::roundTrip(written)));
-    EXPECT_EQ(recordOf(loaded), written);
+    ASSERT_NO_FATAL_FAILURE(expectRecordRoundTrip(data, loaded));
     expectSameClasses(loaded, data);
 
     auto* camera = dynamic_cast<TCameraPath*>(loaded.getSearchPath(1));

@@ -1,3 +1,5 @@
+#include "workpieces/paths/TTraceShow.h"
+
 #include <BRep_Tool.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "fixtures/model/ClearingObserver.h"
-#include "workpieces/paths/TTraceShow.h"
 
 namespace {
 

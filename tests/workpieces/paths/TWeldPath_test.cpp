@@ -6,12 +6,15 @@
 #include <cmath>
 #include <limits>
 
-#include "fixtures/model/JsonText.h"
+#include "fixtures/kernel/GeomExpect.h"
+#include "fixtures/kernel/JsonText.h"
 #include "workpieces/paths/ChannelPortColor.h"
 #include "workpieces/paths/PathClass.h"
 #include "workpieces/paths/TMultiPath.h"
 
 namespace {
+
+using GeomExpect::expectRecordRoundTrip;
 
 opencascade::handle<TViewShape> boxModel()
 {
@@ -243,8 +246,7 @@ TEST(MultiPath, JsonTextRoundTripAndShortParameterLists)
     ASSERT_EQ(written["multiParam"].size(), 7u);
 
     TMultiPath loaded;
-    ASSERT_TRUE(loaded.FromJson(JsonText::roundTrip(written)));
-    EXPECT_EQ(recordOf(loaded), written);
+    ASSERT_NO_FATAL_FAILURE(expectRecordRoundTrip(pass, loaded));
     EXPECT_EQ(loaded.getMultiParam(), pass.getMultiParam());
 
     Json::Value shortList = written;

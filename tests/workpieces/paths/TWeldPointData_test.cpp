@@ -1,3 +1,5 @@
+#include "workpieces/paths/TWeldPointData.h"
+
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <Geom_Circle.hxx>
 #include <Standard_NullObject.hxx>
@@ -5,10 +7,12 @@
 
 #include <cmath>
 
-#include "fixtures/model/JsonText.h"
-#include "workpieces/paths/TWeldPointData.h"
+#include "fixtures/kernel/GeomExpect.h"
+#include "fixtures/kernel/JsonText.h"
 
 namespace {
+
+using GeomExpect::expectRecordRoundTrip;
 
 Json::Value recordOf(const TWeldPointData& data)
 {
@@ -45,11 +49,9 @@ TEST(WeldPointData, FromACurveTakesPointAndDerivative)
 TEST(WeldPointData, JsonTextRoundTripGivesTheSameRecord)
 {
     const TWeldPointData data = cornerEnd();
-    const Json::Value written = recordOf(data);
 
     TWeldPointData loaded;
-    ASSERT_TRUE(loaded.FromJson(JsonText::roundTrip(written)));
-    EXPECT_EQ(recordOf(loaded), written);
+    ASSERT_NO_FATAL_FAILURE(expectRecordRoundTrip(data, loaded));
     EXPECT_EQ(loaded.cornerType, -1);
     EXPECT_TRUE(loaded.isCrossSearch);
     ASSERT_EQ(loaded.curves.size(), 2u);

@@ -3,10 +3,13 @@
 #include <vector>
 
 #include "bravix/gpHandle.h"
+#include "fixtures/kernel/GeomExpect.h"
 #include "fixtures/model/ClearingObserver.h"
 #include "workpieces/paths/TWorkPath.h"
 
 namespace {
+
+using GeomExpect::expectNear;
 
 std::vector<LocEuler> posesAlongX(int n)
 {
@@ -27,11 +30,6 @@ std::vector<opencascade::handle<TViewShape>> children(const opencascade::handle<
 gp_Vec toolAxis(const LocEuler& pose)
 {
     return gpHandle::Euler2Vec(pose.euler, pose.loc).Normalized();
-}
-
-void expectNear(const gp_Pnt& a, const gp_Pnt& b, double tol, const std::string& what = "")
-{
-    EXPECT_LE(a.Distance(b), tol) << what;
 }
 
 } // namespace

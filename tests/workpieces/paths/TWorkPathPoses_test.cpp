@@ -10,13 +10,17 @@
 
 #include "bravix/ShapeHandleSeams.h"
 #include "bravix/gpHandle.h"
+#include "fixtures/kernel/GeomExpect.h"
 #include "fixtures/kernel/SeamParts.h"
 #include "fixtures/kernel/Solids.h"
 #include "fixtures/model/ViewShapes.h"
+#include "workpieces/paths/LCornerPart.h"
 #include "workpieces/paths/SeamPoseSteps.h"
 #include "workpieces/paths/TWorkPath.h"
 
 namespace {
+
+using GeomExpect::expectNear;
 
 const double kRoot2 = std::sqrt(0.5);
 
@@ -28,18 +32,6 @@ Axes axesOf(const LocEuler& pose)
 {
     const gp_Mat r = gpHandle::EulerToRotateTrsf(pose.euler).VectorialPart();
     return {gp_Vec(r.Column(1)), gp_Vec(r.Column(2)), gp_Vec(r.Column(3))};
-}
-
-void expectVec(const gp_Vec& v, const gp_Vec& expected, double tol, const std::string& what)
-{
-    EXPECT_NEAR(v.X(), expected.X(), tol) << what;
-    EXPECT_NEAR(v.Y(), expected.Y(), tol) << what;
-    EXPECT_NEAR(v.Z(), expected.Z(), tol) << what;
-}
-
-void expectPnt(const gp_Pnt& p, const gp_Pnt& expected, double tol, const std::string& what)
-{
-    expectVec(gp_Vec(p.XYZ()), gp_Vec(expected.XYZ()), tol, what);
 }
 
 using ViewShapes::translation;
@@ -55,19 +47,15 @@ std::vector<TopoDS_Face> facesAt(const TopoDS_Shape& solid, const gp_Pnt& a, con
     return faces;
 }
 
-// A path on the inside corner of the L-shaped solid: 100 long along +Y at
-// x = z = 50, open side at +X+Z.
-class LCorner : public ::testing::Test {
+// A path on the inside corner of the L-shaped part.
+class LCorner : public LCornerPart {
 protected:
     void SetUp() override
     {
-        solid = Solids::lSolid(100.0);
-        model = new TViewShape(solid);
-        path.init(TGeoCurve(Solids::findEdge(solid, Solids::lSolidCornerStart(), Solids::lSolidCornerEnd())), model);
+        LCornerPart::SetUp();
+        initOnCorner(path);
     }
 
-    TopoDS_Shape solid;
-    opencascade::handle<TViewShape> model;
     TWorkPath path;
 };
 
@@ -81,11 +69,11 @@ TEST_F(LCorner, PosesPointIntoTheCornerAndTravelAlongIt)
     for (std::size_t i = 0; i < poses.size(); ++i) {
         const std::string at = "pose " + std::to_string(i);
         const double y = i < 34 ? 3.0 * i : 100.0;
-        expectPnt(poses[i].loc, gp_Pnt(50, y, 50), 1e-9, at);
+        expectNear(poses[i].loc, gp_Pnt(50, y, 50), 1e-9, at);
         const Axes axes = axesOf(poses[i]);
-        expectVec(axes.z, gp_Vec(-kRoot2, 0, -kRoot2), 1e-9, at);
-        expectVec(axes.x, gp_Vec(0, 1, 0), 1e-9, at);
-        expectVec(axes.y, axes.z.Crossed(axes.x), 1e-9, at);
+        expectNear(axes.z, gp_Vec(-kRoot2, 0, -kRoot2), 1e-9, at);
+        expectNear(axes.x, gp_Vec(0, 1, 0), 1e-9, at);
+        expectNear(axes.y, axes.z.Crossed(axes.x), 1e-9, at);
     }
     EXPECT_EQ(path.getWorkPts().size(), poses.size());
     EXPECT_NEAR(path.getAdjWeldTwoFaceAngle(), M_PI / 2, 1e-6);
@@ -116,10 +104,10 @@ TEST_F(LCorner, EndLengthsCutAndExtendThePoses)
         ASSERT_EQ(poses.size(), c.count) << at;
         if (poses.empty())
             continue;
-        expectPnt(poses.front().loc, gp_Pnt(50, c.firstY, 50), 1e-7, at);
-        expectPnt(poses.back().loc, gp_Pnt(50, c.lastY, 50), 1e-7, at);
+        expectNear(poses.front().loc, gp_Pnt(50, c.firstY, 50), 1e-7, at);
+        expectNear(poses.back().loc, gp_Pnt(50, c.lastY, 50), 1e-7, at);
         for (const LocEuler& pose : poses)
-            expectVec(axesOf(pose).z, gp_Vec(-kRoot2, 0, -kRoot2), 1e-9, at);
+            expectNear(axesOf(pose).z, gp_Vec(-kRoot2, 0, -kRoot2), 1e-9, at);
     }
     // The extension steps back from the first pose: 10 = 1 + 3 + 3 + 3.
     path.setWorkLen(-10, 0);
@@ -133,8 +121,8 @@ TEST_F(LCorner, EndLengthsCutAndExtendThePoses)
 TEST_F(LCorner, TrimmingCutsTheCurveAndNeverTurnsItRound)
 {
     path.setWorkLen(10, 20);
-    expectPnt(path.getNewCurve().getStartPt(), gp_Pnt(50, 10, 50), 1e-7, "start");
-    expectPnt(path.getNewCurve().getEndPt(), gp_Pnt(50, 80, 50), 1e-7, "end");
+    expectNear(path.getNewCurve().getStartPt(), gp_Pnt(50, 10, 50), 1e-7, "start");
+    expectNear(path.getNewCurve().getEndPt(), gp_Pnt(50, 80, 50), 1e-7, "end");
     EXPECT_DOUBLE_EQ(path.getDistToStart(), 10);
     EXPECT_DOUBLE_EQ(path.getDistToEnd(), 20);
     for (const auto& [s, e] : {std::pair {70.0, 60.0}, std::pair {50.0, 50.0}}) {
@@ -145,7 +133,7 @@ TEST_F(LCorner, TrimmingCutsTheCurveAndNeverTurnsItRound)
     // Storing a length alone does not trim.
     path.setWorkLen(10, 20);
     path.setDistToStart(5);
-    expectPnt(path.getNewCurve().getStartPt(), gp_Pnt(50, 10, 50), 1e-7, "stored only");
+    expectNear(path.getNewCurve().getStartPt(), gp_Pnt(50, 10, 50), 1e-7, "stored only");
 }
 
 TEST_F(LCorner, MovingTheWorkpieceMovesTheCurrentPosesOnly)
@@ -161,11 +149,11 @@ TEST_F(LCorner, MovingTheWorkpieceMovesTheCurrentPosesOnly)
     ASSERT_EQ(current.size(), generated.size());
     for (std::size_t i = 0; i < current.size(); ++i) {
         const std::string at = "pose " + std::to_string(i);
-        expectPnt(current[i].loc, generated[i].loc.Transformed(moved), 1e-9, at);
-        expectVec(axesOf(current[i]).z, axesOf(generated[i]).z.Transformed(moved), 1e-9, at);
-        expectVec(axesOf(current[i]).x, gp_Vec(-1, 0, 0), 1e-9, at);
-        expectPnt(path.getInitPts()[i].loc, generated[i].loc, 0, at);
-        expectPnt(path.getWorkPts()[i].loc, generated[i].loc, 0, at);
+        expectNear(current[i].loc, generated[i].loc.Transformed(moved), 1e-9, at);
+        expectNear(axesOf(current[i]).z, axesOf(generated[i]).z.Transformed(moved), 1e-9, at);
+        expectNear(axesOf(current[i]).x, gp_Vec(-1, 0, 0), 1e-9, at);
+        expectNear(path.getInitPts()[i].loc, generated[i].loc, 0, at);
+        expectNear(path.getWorkPts()[i].loc, generated[i].loc, 0, at);
     }
 }
 
@@ -180,8 +168,8 @@ TEST_F(LCorner, PosesFromGivenFacesStandOneUnitBack)
     ASSERT_EQ(poses.size(), 35u);
     for (std::size_t i = 0; i < poses.size(); ++i) {
         const double y = i < 34 ? 3.0 * i : 100.0;
-        expectPnt(poses[i].loc, gp_Pnt(50 + kRoot2, y, 50 + kRoot2), 1e-9, std::to_string(i));
-        expectVec(axesOf(poses[i]).z, gp_Vec(-kRoot2, 0, -kRoot2), 1e-9, std::to_string(i));
+        expectNear(poses[i].loc, gp_Pnt(50 + kRoot2, y, 50 + kRoot2), 1e-9, std::to_string(i));
+        expectNear(axesOf(poses[i]).z, gp_Vec(-kRoot2, 0, -kRoot2), 1e-9, std::to_string(i));
     }
     // The faces are recorded as the seam's adjacent faces.
     ASSERT_EQ(byFace.getAdjFaces().size(), 2u);
@@ -239,8 +227,8 @@ TEST(PoseGeneration, CurvedSeamPosesFollowTheCurve)
         EXPECT_NEAR(p.Z(), 0.0, 1e-9) << at;
         const gp_Vec radial = gp_Vec(p.X(), p.Y(), 0).Normalized();
         const Axes axes = axesOf(poses[i]);
-        expectVec(axes.z, -(radial + gp_Vec(0, 0, 1)) * kRoot2, 1e-3, at);
-        expectVec(axes.x, gp_Vec(0, 0, 1).Crossed(radial), 1e-3, at);
+        expectNear(axes.z, -(radial + gp_Vec(0, 0, 1)) * kRoot2, 1e-3, at);
+        expectNear(axes.x, gp_Vec(0, 0, 1).Crossed(radial), 1e-3, at);
     }
     EXPECT_NEAR(path.getAdjWeldTwoFaceAngle(), M_PI / 2, 1e-3);
 
@@ -251,8 +239,8 @@ TEST(PoseGeneration, CurvedSeamPosesFollowTheCurve)
     ASSERT_EQ(byFace.getWorkPts().size(), samples);
     for (std::size_t i = 0; i < samples; ++i) {
         const LocEuler& pose = byFace.getWorkPts()[i];
-        expectVec(axesOf(pose).z, axesOf(poses[i]).z, 1e-3, std::to_string(i));
-        expectPnt(pose.loc, poses[i].loc.Translated(-axesOf(pose).z), 1e-6, std::to_string(i));
+        expectNear(axesOf(pose).z, axesOf(poses[i]).z, 1e-3, std::to_string(i));
+        expectNear(pose.loc, poses[i].loc.Translated(-axesOf(pose).z), 1e-6, std::to_string(i));
     }
 }
 
@@ -274,7 +262,7 @@ TEST(PoseGeneration, CurvedSeamWithoutDirectionsFallsBackIntoTheFirstFace)
     const std::vector<LocEuler>& poses = path.getWorkPts();
     ASSERT_EQ(poses.size(), ShapeHandle::discreteCurves(rim, 3.0, rim->FirstParameter(), rim->LastParameter()).size());
     for (std::size_t i = 0; i < poses.size(); ++i)
-        expectVec(axesOf(poses[i]).z, intoFirstFace, 1e-9, std::to_string(i));
+        expectNear(axesOf(poses[i]).z, intoFirstFace, 1e-9, std::to_string(i));
 }
 
 TEST(PoseGeneration, OtherPartsOfTheWorkpieceDoNotChangeTheResult)
@@ -290,9 +278,9 @@ TEST(PoseGeneration, OtherPartsOfTheWorkpieceDoNotChangeTheResult)
     ASSERT_EQ(alone.size(), 11u);
     ASSERT_EQ(amid.size(), alone.size());
     for (std::size_t i = 0; i < alone.size(); ++i) {
-        expectPnt(amid[i].loc, alone[i].loc.Translated(gp_Vec(30, 45, 0)), 1e-9, std::to_string(i));
-        expectVec(axesOf(amid[i]).z, gp_Vec(kRoot2, 0, -kRoot2), 1e-9, std::to_string(i));
-        expectVec(axesOf(amid[i]).z, axesOf(alone[i]).z, 1e-12, std::to_string(i));
+        expectNear(amid[i].loc, alone[i].loc.Translated(gp_Vec(30, 45, 0)), 1e-9, std::to_string(i));
+        expectNear(axesOf(amid[i]).z, gp_Vec(kRoot2, 0, -kRoot2), 1e-9, std::to_string(i));
+        expectNear(axesOf(amid[i]).z, axesOf(alone[i]).z, 1e-12, std::to_string(i));
     }
 }
 
@@ -323,7 +311,7 @@ TEST(SeamBisector, InsideCornerOfTwoFaces)
     const TopoDS_Edge edge = Solids::findEdge(solid, Solids::lSolidCornerStart(), Solids::lSolidCornerEnd());
     const std::vector<gp_Vec> candidates = ShapeHandle::getBisector(edge, gp_Vec(0, 1, 0), gp_Pnt(50, 30, 50), faces);
     ASSERT_EQ(candidates.size(), 1u);
-    expectVec(candidates[0], gp_Vec(-kRoot2, 0, -kRoot2), 1e-9, "bisector");
+    expectNear(candidates[0], gp_Vec(-kRoot2, 0, -kRoot2), 1e-9, "bisector");
     // A point the faces do not touch, and a single face, give nothing.
     EXPECT_TRUE(ShapeHandle::getBisector(edge, gp_Vec(0, 1, 0), gp_Pnt(60, 30, 50), faces).empty());
     EXPECT_TRUE(ShapeHandle::getBisector(edge, gp_Vec(0, 1, 0), gp_Pnt(50, 30, 50), {faces[0]}).empty());
@@ -333,9 +321,9 @@ TEST(PoseSteps, FrameCountRuleAndSmoothing)
 {
     const gp_Pnt angles = SeamPoseSteps::poseAngles(gp_Vec(0, 0, -2), gp_Vec(1, 0, 0.5));
     const Axes axes = axesOf(LocEuler(gp_Pnt(0, 0, 0), angles));
-    expectVec(axes.z, gp_Vec(0, 0, -1), 1e-12, "z");
-    expectVec(axes.x, gp_Vec(1, 0, 0), 1e-12, "x");
-    expectVec(axes.y, gp_Vec(0, -1, 0), 1e-12, "y");
+    expectNear(axes.z, gp_Vec(0, 0, -1), 1e-12, "z");
+    expectNear(axes.x, gp_Vec(1, 0, 0), 1e-12, "x");
+    expectNear(axes.y, gp_Vec(0, -1, 0), 1e-12, "y");
 
     EXPECT_FALSE(SeamPoseSteps::enoughDirections(0, 0));
     EXPECT_FALSE(SeamPoseSteps::enoughDirections(4, 9));
@@ -357,6 +345,6 @@ TEST(PoseSteps, FrameCountRuleAndSmoothing)
         SeamPoseSteps::smoothDirections(dirs);
         ASSERT_EQ(dirs.size(), k.out.size());
         for (std::size_t i = 0; i < dirs.size(); ++i)
-            expectVec(dirs[i], k.out[i], 0, std::to_string(i));
+            expectNear(dirs[i], k.out[i], 0, std::to_string(i));
     }
 }

@@ -1,3 +1,5 @@
+#include "workpieces/paths/TWorkPath.h"
+
 #include <Geom_BSplineCurve.hxx>
 #include <Standard_Failure.hxx>
 #include <TColStd_Array1OfInteger.hxx>
@@ -10,12 +12,16 @@
 #include <limits>
 
 #include "bravix/gpHandle.h"
-#include "fixtures/model/JsonText.h"
+#include "fixtures/kernel/GeomExpect.h"
+#include "fixtures/kernel/JsonText.h"
 #include "fixtures/kernel/Solids.h"
 #include "fixtures/model/ViewShapes.h"
-#include "workpieces/paths/TWorkPath.h"
 
 namespace {
+
+using GeomExpect::expectRecordRoundTrip;
+
+using GeomExpect::expectNear;
 
 using ViewShapes::translation;
 
@@ -29,16 +35,6 @@ gp_Trsf turnAboutZ(double angle)
 gp_Vec axis(const LocEuler& pose, int column)
 {
     return gp_Vec(gpHandle::EulerToRotateTrsf(pose.euler).VectorialPart().Column(column));
-}
-
-void expectNear(const gp_Pnt& a, const gp_Pnt& b, double tol, const std::string& what = "")
-{
-    EXPECT_LE(a.Distance(b), tol) << what;
-}
-
-void expectNear(const gp_Vec& a, const gp_Vec& b, double tol, const std::string& what = "")
-{
-    EXPECT_LE((a - b).Magnitude(), tol) << what;
 }
 
 TGrpState stateWith(double value)
@@ -108,13 +104,9 @@ TEST(WorkPath, RecordReadsBackExactly)
     LPath source;
     Json::Value json;
     source.path.ToJson(json);
-    TWorkPath back;
-    ASSERT_TRUE(back.FromJson(JsonText::roundTrip(json)));
-    Json::Value again;
-    back.ToJson(again);
-
     // Every number to the last bit, the seam curve's text included.
-    EXPECT_EQ(again, json);
+    TWorkPath back;
+    ASSERT_NO_FATAL_FAILURE(expectRecordRoundTrip(source.path, back));
     EXPECT_EQ(back.getOriCurve().GetUuid(), source.path.getOriCurve().GetUuid());
     EXPECT_TRUE(back.getOriCurve().isEqual(source.path.getOriCurve(), 1e-12));
     EXPECT_EQ(back.getInitTrsf().TranslationPart().Z(), source.path.getInitTrsf().TranslationPart().Z());
