@@ -8,27 +8,66 @@ set(WELDCELL_TEST_ENV
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
 
-# weldcell_library(<name> SOURCES ... [PUBLIC ...] [PRIVATE ...] HEADERS <dir> ...)
-# A shared library of the system: headers are included as "<dir>/<file>.h"
-# from the source root, and installed under include/WeldCell/<dir>.
+# weldcell_library(<name> SOURCES ... [PUBLIC ...] [PRIVATE ...]
+#                  PUBLIC_HEADERS <paths from the source root> ... [HIDDEN])
+# A shared library of the system.
+# - Headers are included as "<folder>/<file>.h". The library and whoever
+#   links it see only the folders of this library (those of its sources and
+#   public headers), staged under <build>/include/<name>; so a library cannot
+#   include a folder of a library it does not link.
+# - Only PUBLIC_HEADERS are installed, under include/WeldCell/<path>; every
+#   other header of the folders stays inside the build.
+# - HIDDEN: symbols are hidden unless the code marks them for export. The
+#   same sources also build <name>_internal, a library that shows every
+#   symbol, for the tests and benchmarks that reach inside (not installed).
 function(weldcell_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC;PRIVATE;HEADERS" ${ARGN})
+  cmake_parse_arguments(ARG "HIDDEN" "" "SOURCES;PUBLIC;PRIVATE;PUBLIC_HEADERS" ${ARGN})
+  set(paths ${ARG_PUBLIC_HEADERS})
+  foreach(source ${ARG_SOURCES})
+    get_filename_component(source ${source} ABSOLUTE ${CMAKE_CURRENT_SOURCE_DIR})
+    file(RELATIVE_PATH source ${PROJECT_SOURCE_DIR} ${source})
+    list(APPEND paths ${source})
+  endforeach()
+  set(folders)
+  foreach(path ${paths})
+    string(REGEX REPLACE "/.*" "" folder ${path})
+    list(APPEND folders ${folder})
+  endforeach()
+  list(REMOVE_DUPLICATES folders)
+  set(stage ${PROJECT_BINARY_DIR}/include/${name})
+  file(MAKE_DIRECTORY ${stage})
+  foreach(folder ${folders})
+    if(NOT EXISTS ${stage}/${folder})
+      file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${stage}/${folder} SYMBOLIC)
+    endif()
+  endforeach()
+
   add_library(${name} SHARED ${ARG_SOURCES})
+  set(targets ${name})
+  if(ARG_HIDDEN)
+    set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+    # The same sources with every symbol shown, for the tests and benchmarks.
+    # A shared library, as the installed one is, so that its globals are set
+    # up before those of the programs that link it.
+    add_library(${name}_internal SHARED ${ARG_SOURCES})
+    list(APPEND targets ${name}_internal)
+  endif()
   add_library(WeldCell::${name} ALIAS ${name})
-  target_compile_options(${name} PRIVATE ${WELDCELL_WARNINGS})
-  target_include_directories(${name} PUBLIC
-      $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
-      $<INSTALL_INTERFACE:${WELDCELL_INSTALL_INCLUDEDIR}>)
-  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
+  foreach(target ${targets})
+    target_include_directories(${target} PUBLIC
+        $<BUILD_INTERFACE:${stage}>
+        $<INSTALL_INTERFACE:${WELDCELL_INSTALL_INCLUDEDIR}>)
+    target_compile_options(${target} PRIVATE ${WELDCELL_WARNINGS})
+    target_link_libraries(${target} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
+  endforeach()
   set_target_properties(${name} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
   install(TARGETS ${name} EXPORT WeldCellTargets
       LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
       ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
       RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  foreach(dir ${ARG_HEADERS})
-    install(DIRECTORY ${PROJECT_SOURCE_DIR}/${dir}/
-        DESTINATION ${WELDCELL_INSTALL_INCLUDEDIR}/${dir}
-        FILES_MATCHING PATTERN "*.h")
+  foreach(header ${ARG_PUBLIC_HEADERS})
+    get_filename_component(dir ${header} DIRECTORY)
+    install(FILES ${PROJECT_SOURCE_DIR}/${header} DESTINATION ${WELDCELL_INSTALL_INCLUDEDIR}/${dir})
   endforeach()
 endfunction()
 

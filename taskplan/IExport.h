@@ -10,7 +10,7 @@
 
 // The slot order of the operations is part of the binary interface: hosts
 // call them through the table, so new operations may only be added at the end.
-class IExport {
+class ORDAVAN_API IExport {
 public:
     virtual void PrintHello() = 0;
     virtual void PrintTestOK() = 0;
