@@ -148,15 +148,15 @@ bool blocked(const BRepExtrema_TriangleSet& triangles, const opencascade::handle
 
 } // namespace
 
-BVH_Ray::BVH_Ray(const TopoDS_Shape& shape) : myTriangles(outwardTriangles(shape)), myTree(myTriangles.BVH()) { }
+BVH_Ray::BVH_Ray(const TopoDS_Shape& shape) : triangles_(outwardTriangles(shape)), tree_(triangles_.BVH()) { }
 
-BVH_Ray::BVH_Ray(const BRepExtrema_TriangleSet& triangles) : myTriangles(triangles), myTree(myTriangles.BVH()) { }
+BVH_Ray::BVH_Ray(const BRepExtrema_TriangleSet& triangles) : triangles_(triangles), tree_(triangles_.BVH()) { }
 
 bool BVH_Ray::IsInterative(int mode, double distance, const gp_Lin& ray) const
 {
     if (mode != 0)
         throw Standard_OutOfRange("BVH_Ray::IsInterative: unknown mode");
-    return blocked(myTriangles, myTree, distance, ray);
+    return blocked(triangles_, tree_, distance, ray);
 }
 
 bool BVH_Ray::RayMeets(BRepExtrema_TriangleSet& triangles, double distance, const gp_Lin& ray)

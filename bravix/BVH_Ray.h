@@ -22,7 +22,7 @@ public:
     // Triangles of a set built by this class (or one wound the same way).
     explicit BVH_Ray(const BRepExtrema_TriangleSet& triangles);
 
-    const BRepExtrema_TriangleSet& TriangleSet() const { return myTriangles; }
+    const BRepExtrema_TriangleSet& TriangleSet() const { return triangles_; }
 
     // Mode 0 (the only mode): true when the ray, from its location along its
     // direction, meets a triangle within `distance`, or when it starts inside
@@ -37,6 +37,6 @@ public:
     static bool RayMeets(BRepExtrema_TriangleSet& triangles, double distance, const gp_Lin& ray);
 
 private:
-    BRepExtrema_TriangleSet myTriangles;
-    opencascade::handle<Tree> myTree;
+    BRepExtrema_TriangleSet triangles_;
+    opencascade::handle<Tree> tree_;
 };

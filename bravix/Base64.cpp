@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace Bravix {
+namespace bravix {
 
 namespace {
 
@@ -69,4 +69,4 @@ std::optional<std::string> base64Decode(const std::string& text)
     return bytes;
 }
 
-} // namespace Bravix
+} // namespace bravix

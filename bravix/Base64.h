@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-namespace Bravix {
+namespace bravix {
 
 // Standard base64 (RFC 4648) with padding.
 std::string base64Encode(const std::string& bytes);
@@ -11,4 +11,4 @@ std::string base64Encode(const std::string& bytes);
 // a wrong length or misplaced padding.
 std::optional<std::string> base64Decode(const std::string& text);
 
-} // namespace Bravix
+} // namespace bravix

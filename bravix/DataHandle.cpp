@@ -95,7 +95,7 @@ std::string TopoDSToChar(const TopoDS_Shape& shape)
         return std::string();
     std::ostringstream out;
     BinTools::Write(shape, out);
-    return kBinaryShapePrefix + Bravix::base64Encode(out.str());
+    return kBinaryShapePrefix + bravix::base64Encode(out.str());
 }
 
 std::string TopoDSToBRepText(const TopoDS_Shape& shape)
@@ -112,7 +112,7 @@ TopoDS_Shape StringToTopoDS(const std::string& text)
     std::string data;
     bool binary = false;
     if (text.compare(0, kBinaryShapePrefix.size(), kBinaryShapePrefix) == 0) {
-        std::optional<std::string> bytes = Bravix::base64Decode(text.substr(kBinaryShapePrefix.size()));
+        std::optional<std::string> bytes = bravix::base64Decode(text.substr(kBinaryShapePrefix.size()));
         if (!bytes)
             return TopoDS_Shape();
         data = std::move(*bytes);
@@ -154,7 +154,7 @@ std::string JsonToString(const Json::Value& value)
 
 bool SaveJson(const Json::Value& value, const std::string& path)
 {
-    return Bravix::writeTextFile(path, [&value](std::ostream& out) {
+    return bravix::writeTextFile(path, [&value](std::ostream& out) {
         writeJson(value, "  ", out);
         out << '\n';
     });

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <locale>
 
-namespace Bravix {
+namespace bravix {
 
 bool writeTextFile(const std::string& path, const std::function<void(std::ostream&)>& write)
 {
@@ -31,4 +31,4 @@ bool writeTextFile(const std::string& path, const std::function<void(std::ostrea
     return true;
 }
 
-} // namespace Bravix
+} // namespace bravix

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-namespace Bravix {
+namespace bravix {
 
 // Writes a text file through a temporary beside it and renames it into
 // place once everything is written, so that a failed write never leaves a
@@ -12,4 +12,4 @@ namespace Bravix {
 // the file cannot be written.
 bool writeTextFile(const std::string& path, const std::function<void(std::ostream&)>& write);
 
-} // namespace Bravix
+} // namespace bravix

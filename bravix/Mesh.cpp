@@ -23,10 +23,10 @@ class MeshBuilder {
 public:
     void add(const Poly_Triangulation& triangulation, const gp_Trsf& placement, bool reversed)
     {
-        const int offset = static_cast<int>(m_vertices.size());
+        const int offset = static_cast<int>(vertices_.size());
         for (Standard_Integer i = 1; i <= triangulation.NbNodes(); ++i) {
             const gp_Pnt p = triangulation.Node(i).Transformed(placement);
-            m_vertices.push_back({p.X(), p.Y(), p.Z()});
+            vertices_.push_back({p.X(), p.Y(), p.Z()});
         }
         std::vector<gp_XYZ> normals(static_cast<std::size_t>(triangulation.NbNodes()), gp_XYZ(0.0, 0.0, 0.0));
         for (Standard_Integer i = 1; i <= triangulation.NbTriangles(); ++i) {
@@ -34,7 +34,7 @@ public:
             triangulation.Triangle(i).Get(n1, n2, n3);
             if (reversed)
                 std::swap(n2, n3);
-            m_triangles.push_back({offset + n1 - 1, offset + n2 - 1, offset + n3 - 1});
+            triangles_.push_back({offset + n1 - 1, offset + n2 - 1, offset + n3 - 1});
             if (!triangulation.HasNormals()) {
                 // Area-weighted face normals, summed per node.
                 const gp_XYZ a = triangulation.Node(n1).XYZ();
@@ -54,23 +54,23 @@ public:
             v.Transform(placement);
             if (v.Magnitude() > gp::Resolution())
                 v.Normalize();
-            m_normals.push_back({v.X(), v.Y(), v.Z()});
+            normals_.push_back({v.X(), v.Y(), v.Z()});
         }
     }
 
     Mesh* release()
     {
         auto mesh = std::make_unique<Mesh>(0, 0);
-        mesh->triangles = std::move(m_triangles);
-        mesh->vertices = std::move(m_vertices);
-        mesh->normals = std::move(m_normals);
+        mesh->triangles = std::move(triangles_);
+        mesh->vertices = std::move(vertices_);
+        mesh->normals = std::move(normals_);
         return mesh.release();
     }
 
 private:
-    std::vector<std::array<int, 3>> m_triangles;
-    std::vector<std::array<double, 3>> m_vertices;
-    std::vector<std::array<double, 3>> m_normals;
+    std::vector<std::array<int, 3>> triangles_;
+    std::vector<std::array<double, 3>> vertices_;
+    std::vector<std::array<double, 3>> normals_;
 };
 
 } // namespace
@@ -135,7 +135,7 @@ bool ExportOBJ(const Mesh& mesh, const std::string& path)
         }
     }
     const bool withNormals = mesh.normals.size() == mesh.vertices.size();
-    return Bravix::writeTextFile(path, [&](std::ostream& out) {
+    return bravix::writeTextFile(path, [&](std::ostream& out) {
         out << std::setprecision(17);
         if (!mesh.name.empty()) {
             std::string name = mesh.name;

@@ -66,18 +66,18 @@ std::string TUuid::to_string() const
     static const char digits[] = "0123456789abcdef";
     std::string text;
     text.reserve(kTextLength);
-    for (std::size_t i = 0; i < m_bytes.size(); ++i) {
+    for (std::size_t i = 0; i < bytes_.size(); ++i) {
         if (i == 4 || i == 6 || i == 8 || i == 10)
             text.push_back('-');
-        text.push_back(digits[m_bytes[i] >> 4]);
-        text.push_back(digits[m_bytes[i] & 0x0F]);
+        text.push_back(digits[bytes_[i] >> 4]);
+        text.push_back(digits[bytes_[i] & 0x0F]);
     }
     return text;
 }
 
 bool TUuid::isNull() const
 {
-    for (std::uint8_t b : m_bytes) {
+    for (std::uint8_t b : bytes_) {
         if (b != 0)
             return false;
     }

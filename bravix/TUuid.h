@@ -12,7 +12,7 @@ public:
     using Bytes = std::array<std::uint8_t, 16>;
 
     TUuid() = default;
-    explicit TUuid(const Bytes& bytes) : m_bytes(bytes) { }
+    explicit TUuid(const Bytes& bytes) : bytes_(bytes) { }
 
     // A new random identifier (version 4, variant 1).
     static TUuid createUuid();
@@ -23,13 +23,13 @@ public:
 
     std::string to_string() const;
     bool isNull() const;
-    const Bytes& bytes() const { return m_bytes; }
+    const Bytes& bytes() const { return bytes_; }
 
-    friend bool operator==(const TUuid& a, const TUuid& b) { return a.m_bytes == b.m_bytes; }
-    friend bool operator!=(const TUuid& a, const TUuid& b) { return a.m_bytes != b.m_bytes; }
+    friend bool operator==(const TUuid& a, const TUuid& b) { return a.bytes_ == b.bytes_; }
+    friend bool operator!=(const TUuid& a, const TUuid& b) { return a.bytes_ != b.bytes_; }
     // Byte by byte as unsigned values, first byte first.
-    friend bool operator<(const TUuid& a, const TUuid& b) { return a.m_bytes < b.m_bytes; }
+    friend bool operator<(const TUuid& a, const TUuid& b) { return a.bytes_ < b.bytes_; }
 
 private:
-    Bytes m_bytes {};
+    Bytes bytes_ {};
 };

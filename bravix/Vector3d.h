@@ -5,31 +5,31 @@
 class Vector3d {
 public:
     Vector3d() = default;
-    Vector3d(double x, double y, double z) : m_x(x), m_y(y), m_z(z) { }
+    Vector3d(double x, double y, double z) : x_(x), y_(y), z_(z) { }
 
     void set(double x, double y, double z)
     {
-        m_x = x;
-        m_y = y;
-        m_z = z;
+        x_ = x;
+        y_ = y;
+        z_ = z;
     }
 
-    Vector3d operator+(const Vector3d& o) const { return Vector3d(m_x + o.m_x, m_y + o.m_y, m_z + o.m_z); }
-    Vector3d operator-(const Vector3d& o) const { return Vector3d(m_x - o.m_x, m_y - o.m_y, m_z - o.m_z); }
-    Vector3d Scalar(double k) const { return Vector3d(m_x * k, m_y * k, m_z * k); }
-    double Dot(const Vector3d& o) const { return m_x * o.m_x + m_y * o.m_y + m_z * o.m_z; }
+    Vector3d operator+(const Vector3d& o) const { return Vector3d(x_ + o.x_, y_ + o.y_, z_ + o.z_); }
+    Vector3d operator-(const Vector3d& o) const { return Vector3d(x_ - o.x_, y_ - o.y_, z_ - o.z_); }
+    Vector3d Scalar(double k) const { return Vector3d(x_ * k, y_ * k, z_ * k); }
+    double Dot(const Vector3d& o) const { return x_ * o.x_ + y_ * o.y_ + z_ * o.z_; }
     // this x other
     Vector3d Cross(const Vector3d& o) const
     {
-        return Vector3d(m_y * o.m_z - m_z * o.m_y, m_z * o.m_x - m_x * o.m_z, m_x * o.m_y - m_y * o.m_x);
+        return Vector3d(y_ * o.z_ - z_ * o.y_, z_ * o.x_ - x_ * o.z_, x_ * o.y_ - y_ * o.x_);
     }
 
-    double _x() const { return m_x; }
-    double _y() const { return m_y; }
-    double _z() const { return m_z; }
+    double _x() const { return x_; }
+    double _y() const { return y_; }
+    double _z() const { return z_; }
 
 private:
-    double m_x;
-    double m_y;
-    double m_z;
+    double x_;
+    double y_;
+    double z_;
 };

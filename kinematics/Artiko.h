@@ -1,5 +1,4 @@
-#ifndef ARTIKO_ARTIKO_H
-#define ARTIKO_ARTIKO_H
+#pragma once
 
 /*
  * Kinematics of a six-axis welding arm, alone or carried by three linear
@@ -167,5 +166,3 @@ static_assert(offsetof(TAllMcsResult, count) == 0, "count at byte 0");
 static_assert(offsetof(TAllMcsResult, solutions) == 8, "solutions start at byte 8");
 static_assert(sizeof(TAllMcsResult) == 8 + ARTIKO_MAX_SOLUTIONS * 6 * sizeof(double), "room for the largest search");
 #endif
-
-#endif /* ARTIKO_ARTIKO_H */

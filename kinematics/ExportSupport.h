@@ -1,5 +1,4 @@
-#ifndef ARTIKO_EXPORTSUPPORT_H
-#define ARTIKO_EXPORTSUPPORT_H
+#pragma once
 
 #include "kinematics/Artiko.h"
 #include "kinematics/TRobotSpaceModelBase.h"
@@ -25,5 +24,3 @@ int CopySolutions(const TSolutionList& solutions, TAllMcsResult* out);
 // A world target of the arm on three linear axes, moved into the arm's base
 // frame: the axis values e1..e3 taken off, then the base pose undone.
 TPoint9D WorldToBase(const TPoint9D& target, const double basePose[6]);
-
-#endif

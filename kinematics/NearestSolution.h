@@ -1,5 +1,4 @@
-#ifndef ARTIKO_NEARESTSOLUTION_H
-#define ARTIKO_NEARESTSOLUTION_H
+#pragma once
 
 #include "kinematics/TRobotSpaceModelBase.h"
 
@@ -10,5 +9,3 @@ uint32_t NearestSolutionIndex(const TSolutionList& solutions, const TPoint6D& re
 
 // The solution with each joint moved by whole turns towards ref.
 TPoint6D TurnedTowards(const TPoint6D& solution, const TPoint6D& ref);
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef ARTIKO_ORIENTATIONSEARCH_H
-#define ARTIKO_ORIENTATIONSEARCH_H
+#pragma once
 
 #include "kinematics/PoseMath.h"
 #include "kinematics/TRobotSpaceModelBase.h"
@@ -27,5 +26,3 @@ std::unique_ptr<TSolutionList> SafePointSearch(const TRobotSpaceModelBase& model
 std::unique_ptr<TSolutionList> ConeSearch(const TRobotSpaceModelBase& model, const TPoint6D& pose, double coneAngle);
 std::unique_ptr<TSolutionList> PitchSearch(
     const TRobotSpaceModelBase& model, const TPoint6D& pose, const double dir[3]);
-
-#endif

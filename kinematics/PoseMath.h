@@ -1,5 +1,4 @@
-#ifndef ARTIKO_POSEMATH_H
-#define ARTIKO_POSEMATH_H
+#pragma once
 
 #include <array>
 
@@ -38,5 +37,3 @@ Vec3 NormalizedOrSame(const Vec3& a);
 // acos with its argument clamped to [-1, 1], so rounding never gives NaN.
 double SafeAcos(double x);
 double SafeAsin(double x);
-
-#endif

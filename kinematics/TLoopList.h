@@ -1,5 +1,4 @@
-#ifndef ARTIKO_TLOOPLIST_H
-#define ARTIKO_TLOOPLIST_H
+#pragma once
 
 #include <cstdint>
 #include <memory>
@@ -160,5 +159,3 @@ private:
     uint32_t count = 0;
     uint32_t head = 0;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef ARTIKO_TMOXENROBOTMODEL_H
-#define ARTIKO_TMOXENROBOTMODEL_H
+#pragma once
 
 #include "kinematics/Artiko.h"
 #include "kinematics/TMatrix3x4.h"
@@ -60,5 +59,3 @@ private:
 // The one arm model of the process; every arm export rewrites its tool and
 // parameters, so arm calls must not overlap.
 extern TMoxenRobotModel G_RobotModel;
-
-#endif

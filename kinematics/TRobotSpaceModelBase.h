@@ -1,5 +1,4 @@
-#ifndef ARTIKO_TROBOTSPACEMODELBASE_H
-#define ARTIKO_TROBOTSPACEMODELBASE_H
+#pragma once
 
 #include <memory>
 
@@ -21,5 +20,3 @@ protected:
     // Models are never deleted through the base.
     ~TRobotSpaceModelBase() = default;
 };
-
-#endif

@@ -18,13 +18,13 @@ namespace {
 // handle goes.
 class KeepAlive {
 public:
-    explicit KeepAlive(const Standard_Transient* object) : m_object(object) { m_object->IncrementRefCounter(); }
-    ~KeepAlive() { m_object->DecrementRefCounter(); }
+    explicit KeepAlive(const Standard_Transient* object) : object_(object) { object_->IncrementRefCounter(); }
+    ~KeepAlive() { object_->DecrementRefCounter(); }
     KeepAlive(const KeepAlive&) = delete;
     KeepAlive& operator=(const KeepAlive&) = delete;
 
 private:
-    const Standard_Transient* m_object;
+    const Standard_Transient* object_;
 };
 
 opencascade::handle<Prs3d_Drawer> highlightDrawer(

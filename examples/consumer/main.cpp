@@ -19,7 +19,7 @@ int main()
     const TopoDS_Shape base = BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), gp_Pnt(100, 100, 50)).Shape();
     opencascade::handle<TViewShape> part = new TViewShape(BRepAlgoAPI_Fuse(wall, base).Shape());
 
-    OwnedPath<TWeldPath> weld(new TWeldPath());
+    workpieces::OwnedPath<TWeldPath> weld(new TWeldPath());
     weld->init(TGeoCurve(gp_Pnt(50, 0, 50), gp_Pnt(50, 100, 50)), part);
     weld->geneWorkPtsOrg();
     const std::size_t poses = weld->getWorkPtsOrg().size();

@@ -302,12 +302,12 @@ TEST(ShapeText, Base64RoundTripOfEveryTailLength)
     const std::string bytes("\x00\xff\x10\x80 text\n", 11);
     for (std::size_t n = 0; n <= bytes.size(); ++n) {
         const std::string part = bytes.substr(0, n);
-        const std::string text = Bravix::base64Encode(part);
+        const std::string text = bravix::base64Encode(part);
         EXPECT_EQ(text.size() % 4, 0u);
-        EXPECT_EQ(Bravix::base64Decode(text), part);
+        EXPECT_EQ(bravix::base64Decode(text), part);
     }
-    EXPECT_EQ(Bravix::base64Encode("Man"), "TWFu");
-    EXPECT_EQ(Bravix::base64Encode("Ma"), "TWE=");
+    EXPECT_EQ(bravix::base64Encode("Man"), "TWFu");
+    EXPECT_EQ(bravix::base64Encode("Ma"), "TWE=");
     for (const char* bad : {"TWE", "TW=u", "T===", "TWFu====", "TW E", "TWE=TWFu"})
-        EXPECT_FALSE(Bravix::base64Decode(bad).has_value()) << bad;
+        EXPECT_FALSE(bravix::base64Decode(bad).has_value()) << bad;
 }

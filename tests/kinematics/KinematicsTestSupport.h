@@ -1,5 +1,4 @@
-#ifndef ARTIKO_TESTS_KINEMATICSTESTSUPPORT_H
-#define ARTIKO_TESTS_KINEMATICSTESTSUPPORT_H
+#pragma once
 
 // Helpers of the kinematics tests, among them a forward chain of the arm
 // written from its standard Denavit-Hartenberg table with its own matrix
@@ -159,5 +158,3 @@ inline const char* NoJoint1SolutionText()
 }
 
 } // namespace kt
-
-#endif

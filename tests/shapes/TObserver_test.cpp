@@ -16,21 +16,21 @@ namespace {
 class RecordingObserver : public TObserver {
 public:
     RecordingObserver(std::string name, std::vector<std::string>& log, bool throws = false)
-        : m_name(std::move(name)), m_log(log), m_throws(throws)
+        : name_(std::move(name)), log_(log), throws_(throws)
     {
     }
     void Update(TShape* shape) override
     {
-        m_log.push_back(m_name + ":" + shape->Name());
-        if (m_throws)
+        log_.push_back(name_ + ":" + shape->Name());
+        if (throws_)
             throw std::runtime_error("observer failed");
     }
-    std::string Name() override { return m_name; }
+    std::string Name() override { return name_; }
 
 private:
-    std::string m_name;
-    std::vector<std::string>& m_log;
-    bool m_throws;
+    std::string name_;
+    std::vector<std::string>& log_;
+    bool throws_;
 };
 
 class Model : public TShape {

@@ -3,6 +3,7 @@
 #include "workpieces/paths/TCameraPath.h"
 #include "workpieces/paths/TMultiPath.h"
 
+namespace workpieces {
 namespace {
 
 // Deletes through the path's own class. The family has no virtual
@@ -69,3 +70,5 @@ TWeldPath* readWeldPath(const Json::Value& record)
         return readAs<TMultiPath>(record);
     return readAs<TWeldPath>(record);
 }
+
+} // namespace workpieces

@@ -11,6 +11,8 @@
 // create, copy and destroy it as its own class: a camera path held in a search
 // path slot, or a pass held in a weld path slot, stays what it is.
 
+namespace workpieces {
+
 // Destroys a path as the class it was created as: a work, search, camera,
 // weld or pass path (the family is closed; a class derived from it elsewhere
 // cannot be owned this way). Null is ignored.
@@ -32,3 +34,5 @@ TWeldPath* copyWeldPath(TWeldPath* path);
 // A new path of the class that wrote the record, read from it.
 TSearchPath* readSearchPath(const Json::Value& record);
 TWeldPath* readWeldPath(const Json::Value& record);
+
+} // namespace workpieces

@@ -1,6 +1,6 @@
 #include "workpieces/paths/PathRecordLists.h"
 
-namespace PathRecordLists {
+namespace workpieces::PathRecordLists {
 
 Json::Value posesToJson(const std::vector<LocEuler>& poses)
 {
@@ -43,4 +43,4 @@ void appendStates(const Json::Value& list, std::vector<TGrpState>& states)
     }
 }
 
-} // namespace PathRecordLists
+} // namespace workpieces::PathRecordLists

@@ -8,7 +8,7 @@
 
 // JSON forms of the pose and robot-state lists of path records. An empty
 // list is written as null.
-namespace PathRecordLists {
+namespace workpieces::PathRecordLists {
 
 Json::Value posesToJson(const std::vector<LocEuler>& poses);
 // The poses of a JSON array; none for anything else.
@@ -18,4 +18,4 @@ Json::Value statesToJson(const std::vector<TGrpState>& states);
 // Appends the states of a JSON array; nothing for anything else.
 void appendStates(const Json::Value& list, std::vector<TGrpState>& states);
 
-} // namespace PathRecordLists
+} // namespace workpieces::PathRecordLists

@@ -6,7 +6,7 @@
 
 #include "bravix/gpHandle.h"
 
-namespace SeamPoseSteps {
+namespace workpieces::SeamPoseSteps {
 
 gp_Pnt poseAngles(const gp_Vec& direction, const gp_Vec& tangent)
 {
@@ -38,4 +38,4 @@ void smoothDirections(std::vector<gp_Vec>& dirs)
         d = middle;
 }
 
-} // namespace SeamPoseSteps
+} // namespace workpieces::SeamPoseSteps

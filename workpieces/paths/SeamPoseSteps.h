@@ -7,7 +7,7 @@
 #include <vector>
 
 // The geometry-free steps of pose generation along a seam.
-namespace SeamPoseSteps {
+namespace workpieces::SeamPoseSteps {
 
 // Euler angles of the tool frame at a seam point: Z along the weld direction,
 // X the seam tangent made perpendicular to Z, Y = Z x X. Raises the kernel's
@@ -23,4 +23,4 @@ bool enoughDirections(std::size_t m, std::size_t n);
 // that agree with their successor.
 void smoothDirections(std::vector<gp_Vec>& dirs);
 
-} // namespace SeamPoseSteps
+} // namespace workpieces::SeamPoseSteps

@@ -6,6 +6,8 @@
 #include "workpieces/paths/PathRecordLists.h"
 #include "workpieces/paths/RecordMembers.h"
 
+using namespace workpieces;
+
 TCameraPath::TCameraPath()
 {
     searchType = "3dCamSearch";

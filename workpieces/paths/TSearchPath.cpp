@@ -5,6 +5,8 @@
 #include "workpieces/paths/PathClass.h"
 #include "workpieces/paths/RecordMembers.h"
 
+using namespace workpieces;
+
 namespace {
 
 // The pose line of a search stands back from the seam by this much, so that

@@ -7,6 +7,8 @@
 #include "workpieces/paths/PathClass.h"
 #include "workpieces/paths/RecordMembers.h"
 
+using namespace workpieces;
+
 namespace {
 
 // Appends a path whose ownership the list takes; the path is freed when the

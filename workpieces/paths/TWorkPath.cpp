@@ -13,6 +13,8 @@
 #include "workpieces/paths/PathRecordLists.h"
 #include "workpieces/paths/RecordMembers.h"
 
+using namespace workpieces;
+
 namespace {
 
 // A null face stays null: the kernel refuses to move it, which would leave

@@ -17,6 +17,8 @@
 #include "workpieces/paths/SeamPoseSteps.h"
 #include "workpieces/paths/TWorkPath.h"
 
+using namespace workpieces;
+
 namespace {
 
 const double kProbeRadius = 5.0;

@@ -16,6 +16,10 @@
 
 namespace {
 
+using workpieces::OwnedPath;
+using workpieces::readSearchPath;
+using workpieces::readWeldPath;
+
 using GeomExpect::expectRecordRoundTrip;
 
 Json::Value recordOf(TWorkPath& path)

@@ -10,6 +10,9 @@
 
 namespace {
 
+using workpieces::copySearchPath;
+using workpieces::OwnedPath;
+
 using GeomExpect::expectRecordRoundTrip;
 
 // Opens the display poses of the paths to the tests.

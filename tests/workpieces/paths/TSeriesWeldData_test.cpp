@@ -15,6 +15,8 @@
 
 namespace {
 
+using workpieces::destroyWorkPath;
+
 using GeomExpect::expectRecordRoundTrip;
 
 LocEuler pose(double i)

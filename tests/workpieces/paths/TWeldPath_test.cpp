@@ -14,6 +14,9 @@
 
 namespace {
 
+using workpieces::copyWeldPath;
+using workpieces::OwnedPath;
+
 using GeomExpect::expectRecordRoundTrip;
 
 opencascade::handle<TViewShape> boxModel()

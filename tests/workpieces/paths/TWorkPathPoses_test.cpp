@@ -20,6 +20,8 @@
 
 namespace {
 
+namespace SeamPoseSteps = workpieces::SeamPoseSteps;
+
 using GeomExpect::expectNear;
 
 const double kRoot2 = std::sqrt(0.5);
