@@ -33,11 +33,15 @@ class TCollisionBox;
 class TViewShape : public AIS_ColoredShape {
 public:
     using ShapeMap = NCollection_IndexedMap<TopoDS_Shape, TopTools_ShapeMapHasher>;
+    // Edge -> faces containing it, keyed by edge (shape and location; the
+    // orientation is ignored), in the coordinates the CAD shape is stored in.
+    using EdgeFaceMap
+        = NCollection_IndexedDataMap<TopoDS_Shape, NCollection_List<TopoDS_Shape>, TopTools_ShapeMapHasher>;
 
     TViewShape(const TopoDS_Shape& shape = TopoDS_Shape(), TUuid id = TUuid::createUuid());
     ~TViewShape() override;
 
-    // Identity and tree.
+    // ---- Identity and tree ----
     TUuid getId() const { return id; }
     void setId(TUuid value) { id = value; }
     int childCount() const;
@@ -49,8 +53,9 @@ public:
     template <class F>
     void forEachChild(F&& f);
 
-    // Placement. transformBy moves the shape by T given in world coordinates,
-    // whatever the placement of its parents.
+    // ---- Placement ----
+    // transformBy moves the shape by T given in world coordinates, whatever
+    // the placement of its parents.
     void transformBy(gp_Trsf T);
     void translate_continue(gp_Pnt from, gp_Pnt to);
     void rotate_continue(gp_Ax1 axis, double angle);
@@ -60,7 +65,7 @@ public:
     void updateInitState();
     gp_Trsf getInitTrsf() const { return initTrsf; }
 
-    // Requests to the view; the view's observer reads them.
+    // ---- View requests (the view's observer reads them) ----
     bool IsVisible() const { return visible; }
     void SetVisible(bool value) { visible = value; }
     bool NeedClear() const { return needClear; }
@@ -70,10 +75,8 @@ public:
     int SelectionMode() const { return selectionMode; }
     // Sets the mode on this shape and on every descendant display shape.
     void SetSelectionMode(int mode);
-    bool NeedCollision() const { return needCollision; }
-    void SetCollision(bool value) { needCollision = value; }
 
-    // Appearance. On a group these act on the leaves only.
+    // ---- Appearance (on a group these act on the leaves only) ----
     Quantity_Color getColor() const;
     void setFaceColor(Quantity_Color color);
     void SetAllTransparency(double transparency);
@@ -83,7 +86,8 @@ public:
     // Selection and hover highlight styles of this shape (not its children).
     void SetHighLightColor(Quantity_Color selected, Quantity_Color hover);
 
-    // CAD content of the leaves: with flag, each placed by its leaf's
+    // ---- CAD content ----
+    // The CAD shapes of the leaves: with flag, each placed by its leaf's
     // absolute placement (world coordinates), else as stored. Faces and
     // edges are always in world coordinates.
     std::vector<TopoDS_Shape> getShapes(bool flag);
@@ -92,22 +96,9 @@ public:
     TopoDS_Shape GetEntityShape() const { return entityShape; }
     void SetEntityShape(TopoDS_Shape shape) { entityShape = shape; }
 
-    // Empties the triangle cache so that the next query rebuilds it.
-    void ClearTriangle();
-
-    // ---- Collision accessors (collision proxies) go here. ----
-
-    // ---- Edge-face topology and seam sections ----
-    // (declarations and their implementation files are maintained with the
-    // seam-geometry queries; keep this block delimited)
-
-    // Edge -> faces containing it, keyed by edge (shape and location; the
-    // orientation is ignored), in the coordinates the CAD shape is stored in.
-    using EdgeFaceMap
-        = NCollection_IndexedDataMap<TopoDS_Shape, NCollection_List<TopoDS_Shape>, TopTools_ShapeMapHasher>;
-
-    // Edge-face topology (TViewShapeTopology.cpp). These read the CAD shapes
-    // of the leaves only; a group's own shape takes no part.
+    // ---- Edge-face topology (TViewShapeTopology.cpp) ----
+    // These read the CAD shapes of the leaves only; a group's own shape takes
+    // no part.
     //
     // Adds every edge of every leaf with its faces (each face once, in
     // exploration order; an edge bounding no face gets an empty list). Never
@@ -128,10 +119,10 @@ public:
     // of its descendants' (breadth first).
     void UpdateAdjacentFace();
 
-    // Seam sections (TViewShapeSections.cpp). Curves are in world
-    // coordinates, as are the faces and triangles of this shape that the
-    // queries use. The probe circle at u has radius 5.0, its centre on the
-    // curve and its plane normal to the curve's tangent.
+    // ---- Seam sections (TViewShapeSections.cpp) ----
+    // Curves are in world coordinates, as are the faces and triangles of this
+    // shape that the queries use. The probe circle at u has radius 5.0, its
+    // centre on the curve and its plane normal to the curve's tangent.
     //
     // The points where the circle edge crosses the face. A failed section
     // prints "error at checkWireSection", an invalid one "no Section. Adjacent
@@ -151,6 +142,8 @@ public:
     // `triangles`, building the cache first when it is empty. The copy shares
     // the cache's tree, as the kernel's triangle sets do when copied.
     void Triangle(BRepExtrema_TriangleSet& triangles);
+    // Empties the triangle cache so that the next query rebuilds it.
+    void ClearTriangle();
     // Chooses the pair of section points around `point` whose bisector leads
     // into free space: true with first < second, or false with both 0 when no
     // pair passes; false with the indices untouched when the shape has no
@@ -168,13 +161,11 @@ public:
     bool IsConcaveEdge(opencascade::handle<Geom_Curve> curve);
     bool IsValidSerchEdge(opencascade::handle<Geom_Curve> curve, std::vector<gp_Vec> directions);
 
-private:
-    // The cached triangle set, built when empty; its tree is built as well so
-    // that copies share it.
-    BRepExtrema_TriangleSet& builtTriangles();
-
-public:
-    // ---- end of edge-face topology and seam sections ----
+    // ---- Collision ----
+    // Whether the shape takes part in collision checks (a flag for the host:
+    // nothing in these libraries reads it).
+    bool NeedCollision() const { return needCollision; }
+    void SetCollision(bool value) { needCollision = value; }
 
 protected:
     int selectionMode = -1;
@@ -191,6 +182,11 @@ protected:
     int collisionBoxSize = 300;
     // Cached triangles of the shape for ray tests.
     BRepExtrema_TriangleSet triangleSet;
+
+private:
+    // The cached triangle set, built when empty; its tree is built as well so
+    // that copies share it.
+    BRepExtrema_TriangleSet& builtTriangles();
 };
 
 template <class F>

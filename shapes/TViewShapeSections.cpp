@@ -24,6 +24,7 @@
 #include "bravix/BVH_Ray.h"
 #include "bravix/ShapeHandleCurves.h"
 #include "bravix/gpHandle.h"
+#include "shapes/ShapeTexts.h"
 #include "shapes/TViewShape.h"
 
 namespace {
@@ -56,11 +57,11 @@ std::vector<gp_Pnt> sectionPoints(BRepAlgoAPI_Section& section)
 {
     std::vector<gp_Pnt> points;
     if (section.HasErrors()) {
-        std::cout << "error at checkWireSection" << std::endl;
+        std::cout << korvel::ShapeTexts::SectionFailed << std::endl;
         return points;
     }
     if (!BRepAlgo::IsValid(section.Shape())) {
-        std::cout << "no Section. Adjacent face error or edge error. " << std::endl;
+        std::cout << korvel::ShapeTexts::NoSection << std::endl;
         return points;
     }
     for (TopExp_Explorer it(section.Shape(), TopAbs_VERTEX); it.More(); it.Next())

@@ -14,6 +14,7 @@
 #include <queue>
 
 #include "bravix/ShapeHandleCurves.h"
+#include "shapes/ShapeTexts.h"
 #include "shapes/TViewShape.h"
 
 namespace {
@@ -48,7 +49,7 @@ void TViewShape::setEdgeFaceMap(EdgeFaceMap& map)
         if (!Shape().IsNull())
             TopExp::MapShapesAndUniqueAncestors(Shape(), TopAbs_EDGE, TopAbs_FACE, map, false);
     } catch (...) {
-        std::cout << "Exception catched by TViewShape::setEdgeFaceMap(...)";
+        std::cout << korvel::ShapeTexts::EdgeFaceMapFailed;
     }
 }
 
@@ -81,7 +82,7 @@ NCollection_List<TopoDS_Shape> TViewShape::getAvlEdge(const EdgeFaceMap& map)
                 available.Append(BRepBuilderAPI_Transform(edge, placement, false).Shape());
         }
     } catch (...) {
-        std::cout << "Exception catched by TViewShape::getAvlEdge(...)";
+        std::cout << korvel::ShapeTexts::AvlEdgeFailed;
     }
     return available;
 }

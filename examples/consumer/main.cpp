@@ -8,7 +8,7 @@
 #include "kinematics/Artiko.h"
 #include "shapes/TViewShape.h"
 #include "taskplan/IExport.h"
-#include "workpieces/paths/PathClass.h"
+#include "workpieces/paths/PathOwnership.h"
 #include "workpieces/paths/TWeldPath.h"
 
 int main()

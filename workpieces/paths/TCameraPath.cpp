@@ -2,7 +2,7 @@
 
 #include "bravix/JsonNumber.h"
 #include "bravix/gpHandle.h"
-#include "workpieces/paths/PathClass.h"
+#include "workpieces/paths/PathOwnership.h"
 #include "workpieces/paths/PathRecordLists.h"
 #include "workpieces/paths/RecordMembers.h"
 

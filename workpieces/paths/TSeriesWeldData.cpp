@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "bravix/JsonNumber.h"
-#include "workpieces/paths/PathClass.h"
+#include "workpieces/paths/PathOwnership.h"
 #include "workpieces/paths/RecordMembers.h"
 
 using namespace workpieces;

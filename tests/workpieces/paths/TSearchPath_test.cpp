@@ -5,7 +5,7 @@
 
 #include "fixtures/kernel/GeomExpect.h"
 #include "fixtures/kernel/JsonText.h"
-#include "workpieces/paths/PathClass.h"
+#include "workpieces/paths/PathOwnership.h"
 #include "workpieces/paths/TCameraPath.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "fixtures/kernel/GeomExpect.h"
 #include "fixtures/kernel/JsonText.h"
 #include "fixtures/model/ClearingObserver.h"
-#include "workpieces/paths/PathClass.h"
+#include "workpieces/paths/PathOwnership.h"
 #include "workpieces/paths/TCameraPath.h"
 #include "workpieces/paths/TMultiPath.h"
 

@@ -7,9 +7,10 @@
 #include "workpieces/paths/TSearchPath.h"
 #include "workpieces/paths/TWeldPath.h"
 
-// The work-path family has no virtual destructor, so whoever owns a path must
-// create, copy and destroy it as its own class: a camera path held in a search
-// path slot, or a pass held in a weld path slot, stays what it is.
+// Ownership and dispatch of the work-path family (work, search, camera, weld
+// and pass paths). The family has no virtual destructor, so whoever owns a
+// path must create, copy and destroy it as its own class: a camera path held
+// in a search path slot, or a pass held in a weld path slot, stays what it is.
 
 namespace workpieces {
 

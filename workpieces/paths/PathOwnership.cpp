@@ -1,4 +1,4 @@
-#include "workpieces/paths/PathClass.h"
+#include "workpieces/paths/PathOwnership.h"
 
 #include "workpieces/paths/TCameraPath.h"
 #include "workpieces/paths/TMultiPath.h"

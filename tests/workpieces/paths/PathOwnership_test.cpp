@@ -1,6 +1,6 @@
 // Search, camera, weld and pass paths generated on a real seam, saved as
 // JSON text and loaded again through the readers that pick the class.
-#include "workpieces/paths/PathClass.h"
+#include "workpieces/paths/PathOwnership.h"
 
 #include <gtest/gtest.h>
 
