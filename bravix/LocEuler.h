@@ -5,7 +5,16 @@
 #include <json/value.h>
 
 // One tool pose: a position and Euler angles in radians (X, Y, Z of `euler`),
-// meaning the rotation R = Rx(euler.X) * Ry(euler.Y) * Rz(euler.Z).
+// meaning the rotation R = Rx(euler.X) * Ry(euler.Y) * Rz(euler.Z); the
+// columns of R are the tool's X, Y and Z axes.
+//
+// The kinematics library uses the same convention (kinematics/Artiko.h): the
+// pose (loc, euler) is the target {loc.X, loc.Y, loc.Z, euler.X, euler.Y,
+// euler.Z} once it is given in the frame the arm call expects. Work-path poses
+// are in world coordinates, so with B the placement of the arm's base in the
+// world, the kinematics6_* target is B^-1 * pose (Transform with the inverse
+// of B); the kinematics9_* calls take the world pose and the base pose
+// themselves.
 class LocEuler {
 public:
     gp_Pnt loc;

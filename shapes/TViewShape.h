@@ -124,6 +124,13 @@ public:
     // shape that the queries use. The probe circle at u has radius 5.0, its
     // centre on the curve and its plane normal to the curve's tangent.
     //
+    // The queries that take a curve need a bounded seam curve (a trimmed
+    // curve, TGeoCurve::getCurve()): the raw curve of an edge, a line of
+    // infinite range, finds nothing. They look at every face (and, for the
+    // free-space test, every triangle) of all the leaves of the shape they
+    // are asked on and at nothing else: ask the whole assembly, not one of its
+    // solids, for a seam between two parts.
+    //
     // The points where the circle edge crosses the face. A failed section
     // prints "error at checkWireSection", an invalid one "no Section. Adjacent
     // face error or edge error. " (each with a line end); both give nothing.
@@ -153,12 +160,14 @@ public:
     // The faces of the weld-vector pair at the curve's middle (possibly one
     // face twice), or nothing.
     std::vector<TopoDS_Shape> GetAdjacentValidFace(opencascade::handle<Geom_Curve> curve);
-    // Concavity sampled from the middle toward the start: true once two
-    // samples give a weld-vector pair. `strict` asks for a length of at least
+    // The concave-edge tests. Concavity sampled from the middle toward the
+    // start: true once two samples give a weld-vector pair. `strict` asks for a length of at least
     // 40 and, with exactly two directions, rejects faces whose normal lies
     // within 9 degrees of the opposite of either direction.
     bool IsConcaveEdgeABS(opencascade::handle<Geom_Curve> curve, bool strict, std::vector<gp_Vec> directions);
+    // True when GetAdjacentValidFace finds a pair at the curve's middle.
     bool IsConcaveEdge(opencascade::handle<Geom_Curve> curve);
+    // IsConcaveEdgeABS(curve, true, directions).
     bool IsValidSerchEdge(opencascade::handle<Geom_Curve> curve, std::vector<gp_Vec> directions);
 
     // ---- Collision ----

@@ -13,13 +13,20 @@
 #include "bravix/TUuid.h"
 
 // A seam curve: the working curve, the uncut curve it was trimmed from, the
-// two faces that cut it and an identifier. Copies share the curve objects;
-// copy() is the deep copy.
+// two faces that cut it and an identifier. Lengths in model units, angles in
+// radians unless a name says degrees. Copies share the curve objects, so
+// reverse() and Transform() act on every copy; copy() is the deep copy.
 class TGeoCurve {
 public:
+    // Null curves and a new identifier.
     TGeoCurve();
+    // The straight curve from a to b (null when the points coincide); no
+    // uncut curve.
     TGeoCurve(const gp_Pnt& a, const gp_Pnt& b);
+    // A bounded copy of the edge's 3D curve over the edge's range, which is
+    // also the uncut curve.
     explicit TGeoCurve(TopoDS_Edge edge);
+    // Shares c as the working curve; no uncut curve.
     TGeoCurve(const opencascade::handle<Geom_Curve>& c, const TUuid& id);
 
     void SetCurve(opencascade::handle<Geom_Curve> c);
@@ -39,8 +46,20 @@ public:
     double getStartCutParam() const;
     double getEndCutParam() const;
 
+    // The distance from the start to where the in-plane normals at the two
+    // ends meet (the radius, for an arc of a circle); half the distance
+    // between the ends when the end tangents are parallel or antiparallel; 0
+    // when the normals do not meet.
     double getArcRadius() const;
+    // The exact length for a B-spline curve. Any other curve is sampled every
+    // `step` and the sample points, both ends included, are counted: the
+    // result is (points x step), one to two steps longer than the curve (a
+    // 10 long line gives 10.1 with step 0.1). 0 for a step that is not
+    // positive. The system's callers pass 0.1. Standard_NullObject without a
+    // curve.
     double getLength(double step) const;
+    // The parameter at arc length d from the start / from the end (d is
+    // capped at the length less 0.1; below 0.001 the end parameter itself).
     double paramToStart(double d) const;
     double paramToEnd(double d) const;
 
@@ -49,7 +68,13 @@ public:
     TGeoCurve copy() const;
     TopoDS_Edge getTopoEdge(bool useOri) const;
 
+    // Start, centre and end points each closer than tol to other's: direction
+    // counts, so a curve is not equal to its reverse.
     bool isEqual(TGeoCurve& other, double tol) const;
+    // Both curves straight, their getLength(0.1) within lenTol, and their
+    // start tangents parallel or antiparallel within angleTolDeg degrees;
+    // `reversed` tells antiparallel. Position is not compared: two parallel
+    // seams anywhere are similar.
     bool isSimilar(TGeoCurve other, bool& reversed, double lenTol, double angleTolDeg) const;
     bool isLine() const;
 

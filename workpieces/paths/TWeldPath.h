@@ -33,8 +33,14 @@ public:
     int getRunWeldMode() const { return runWeldMode; }
     void setRunWeldMode(int mode) { runWeldMode = mode; }
 
-    // "wrap", "line", "corner" or "arc", computed from the uncut seam curve on
-    // first use and kept afterwards; empty while the path has no curve.
+    // The class of the seam's shape, computed from the uncut seam curve
+    // (getOriCurve) on first use and kept afterwards, even when the curve
+    // changes; empty while the path has no curve:
+    //   "wrap"   a straight seam at most 30 long (getLength(0.1)): a short
+    //            edge that the torch wraps around rather than runs along;
+    //   "line"   a longer straight seam;
+    //   "corner" a curved seam whose getArcRadius() is below 50;
+    //   "arc"    a curved seam of radius 50 or more.
     std::string getEdgeType();
 
 protected:

@@ -20,7 +20,20 @@
 
 // A path of tool poses generated along a seam curve on a workpiece. The class
 // family has no virtual destructor: an owner destroys a path as the class it
-// was created as.
+// was created as (workpieces/paths/PathOwnership.h).
+//
+// Poses (LocEuler) are in model units and radians. The position lies on the
+// seam; the orientation is R = Rx(rx) * Ry(ry) * Rz(rz), whose columns are the
+// tool axes: Z, the torch axis, points from the open side into the seam; X is
+// the direction of travel (the seam tangent made normal to Z); Y = Z x X.
+// This is the pose convention of the kinematics library (kinematics/Artiko.h),
+// so a pose becomes an arm target once it is expressed in the arm's base
+// frame (see LocEuler.h).
+//
+// Life cycle: init binds the path to a seam and a workpiece; geneWorkPtsOrg
+// then generates the poses once (initPts, copied to workPts). Later calls
+// reuse them and change nothing, whatever has changed since: call clear()
+// (or init again) before generating again.
 class TWorkPath : public TShape {
 public:
     TWorkPath();
@@ -32,10 +45,23 @@ public:
     using TShape::assign;
 
     // Slots 10-15, in this order.
+    // A new list: the generated poses cut or extended by the end lengths
+    // (setWorkLen) and moved into the model's current placement, so it
+    // follows the workpiece after it moved. Generates first if needed; the
+    // path's own lists are not changed.
     virtual std::vector<LocEuler> getWorkPtsOrg();
+    // Empties PathState, workPts and initPts, so that the next
+    // geneWorkPtsOrg generates again; the other state lists stay.
     virtual void clear();
+    // Generates initPts along the uncut seam curve from the faces of the
+    // model that meet there, and copies them to workPts. Does nothing while
+    // initPts holds poses, or without a curve; ends without poses (and
+    // without a message) when the seam gives no weld direction.
     virtual void geneWorkPtsOrg();
+    // Deep copy; initTrsf becomes the other model's current placement.
     virtual void assign(TWorkPath* other);
+    // Reverses both pose lists and the uncut curve, turning each pose half a
+    // turn about its Z axis (X and Y flip, the torch axis stays).
     virtual void reverseDir();
 
 protected:
@@ -43,8 +69,18 @@ protected:
 
 public:
     // Binding and pose generation.
+    // Binds the path to a deep copy of the seam curve and to the workpiece
+    // display shape `model` (shared, not null), records the model's current
+    // placement (getInitTrsf) and empties initPts. The curve and the model
+    // are in world coordinates; ask with the whole workpiece (every part the
+    // seam lies between), since only its faces are sectioned.
     void init(TGeoCurve curve, opencascade::handle<TViewShape> model);
+    // The same; the poses then come from the bisectors of `faces`, the one
+    // nearest `base` (geneWorkPtsOrgByFace).
     void init(TGeoCurve curve, opencascade::handle<TViewShape> model, std::vector<TopoDS_Face> faces, gp_Vec base);
+    // Lengths cut off the seam at the start and the end; negative lengths
+    // extend the poses beyond the ends instead. Trims getNewCurve; the poses
+    // are cut or extended by getWorkPtsOrg.
     void setWorkLen(double toStart, double toEnd);
     void geneWorkPtsOrgByFace();
 
@@ -55,16 +91,27 @@ public:
     opencascade::handle<TViewShape> GetPoseLineViewShape();
 
     // Placement.
+    // Moves only the pose-line display by t (world coordinates).
     void transformedBy(gp_Trsf t);
+    // Moves the path's geometry by t: both pose lists, both working curves,
+    // the faces and the base vector, and initTrsf; not the pose line.
     void TransformedByRemap(gp_Trsf t);
 
-    // Accessors.
+    // Accessors. The pose lists are the path's own: references, in world
+    // coordinates as the model was placed at init (getInitTrsf), not cut by
+    // the end lengths. initPts is the generated list; workPts starts as its copy and
+    // is the host's to change. getWorkPtsOrg gives a copy in the current
+    // placement instead.
     const std::vector<LocEuler>& getInitPts() const { return initPts; }
     const std::vector<LocEuler>& getWorkPts() const { return workPts; }
     std::vector<LocEuler>& changeWorkPts() { return workPts; }
+    // The setters store copies.
     void setInitPts(std::vector<LocEuler>& pts) { initPts = pts; }
     void setWorkPts(const std::vector<LocEuler>& pts) { workPts = pts; }
 
+    // Robot states the host plans for the path: get* return copies,
+    // Change* references to fill. PathState along the path, ToBegin the
+    // approach, ToEnd the retreat, Move the moves before the path.
     std::vector<TGrpState> getStateList() const { return PathState; }
     std::vector<TGrpState> getToBeginList() const { return BeginState; }
     std::vector<TGrpState> getToEndList() const { return EndState; }
@@ -74,17 +121,25 @@ public:
     std::vector<TGrpState>& ChangeToEndList() { return EndState; }
     std::vector<TGrpState>& ChangeMoveList() { return moveState; }
 
+    // References: the seam curve trimmed by the end lengths, and the uncut
+    // seam curve the poses are generated along.
     TGeoCurve& getNewCurve() { return newCurve; }
     TGeoCurve& getOriCurve() { return weld_curve; }
+    // The model's local placement when the path was bound (a copy).
     gp_Trsf getInitTrsf() const { return initTrsf; }
+    // A reference to the faces generation found at the seam (world
+    // coordinates); copies of the faces and base vector given to init.
     std::vector<TopoDS_Face>& getAdjFaces() { return adjFaces; }
     std::vector<TopoDS_Face> getCrossFaces() const { return crossFaces; }
     gp_Vec getBaseVec() const { return baseVec; }
 
+    // The end lengths; the setters only store them (setWorkLen trims again).
     double getDistToStart() const { return distToStart; }
     double getDistToEnd() const { return distToEnd; }
     void setDistToStart(double d) { distToStart = d; }
     void setDistToEnd(double d) { distToEnd = d; }
+    // Torch angles in radians and safety distances in model units, stored for
+    // the host; pose generation does not use them.
     double getSafeHeight() const { return safeHeight; }
     void setSafeHeight(double h) { safeHeight = h; }
     double getSafeBackDist() const { return safeBackDist; }
@@ -100,6 +155,8 @@ public:
     double getSelfRotate() const { return selfRot; }
     void setSelfRotate(double a) { selfRot = a; }
 
+    // Angle (radians) between the two section directions at the last sample
+    // generation accepted, about the opening between the seam's faces.
     double getAdjWeldTwoFaceAngle() const { return AdjWeldTwoFaceAngle; }
     int getPoseLineColor() const { return poseLineColor; }
     void setPoseLineColor(int c) { poseLineColor = c; }
