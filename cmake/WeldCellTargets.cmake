@@ -93,6 +93,30 @@ function(weldcell_bench name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
 
+# weldcell_tests_in_dir(<libs>...) / weldcell_benches_in_dir(<libs>...): one
+# executable per *_test.cpp / *_bench.cpp of the calling folder, linking
+# <libs>, named after its path below tests/ or bench/
+# (tests/shapes/TViewShape_test.cpp -> shapes_TViewShape_test), so that each
+# file builds and runs on its own.
+function(weldcell_tests_in_dir)
+  weldcell_each_source(test ${ARGN})
+endfunction()
+
+function(weldcell_benches_in_dir)
+  weldcell_each_source(bench ${ARGN})
+endfunction()
+
+function(weldcell_each_source kind)
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REGEX REPLACE "^[^/]+/" "" folder ${folder})
+  string(REPLACE "/" "_" prefix "${folder}")
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_${kind}.cpp)
+  foreach(src ${sources})
+    get_filename_component(stem ${src} NAME_WE)
+    cmake_language(CALL weldcell_${kind} ${prefix}_${stem} SOURCES ${src} LIBS ${ARGN})
+  endforeach()
+endfunction()
+
 function(weldcell_install_package)
   include(CMakePackageConfigHelpers)
   install(EXPORT WeldCellTargets NAMESPACE WeldCell:: DESTINATION ${WELDCELL_INSTALL_CMAKEDIR})
