@@ -20,8 +20,8 @@ class TGeoCurve {
 public:
     // Null curves and a new identifier.
     TGeoCurve();
-    // The straight curve from a to b (null when the points coincide); no
-    // uncut curve.
+    // The straight curve from a to b, a B-spline (null when the points
+    // coincide); no uncut curve.
     TGeoCurve(const gp_Pnt& a, const gp_Pnt& b);
     // A bounded copy of the edge's 3D curve over the edge's range, which is
     // also the uncut curve.
@@ -55,8 +55,8 @@ public:
     // `step` and the sample points, both ends included, are counted: the
     // result is (points x step), one to two steps longer than the curve (a
     // 10 long line gives 10.1 with step 0.1). 0 for a step that is not
-    // positive. The system's callers pass 0.1. Standard_NullObject without a
-    // curve.
+    // positive. The library's own callers pass 0.1. Standard_NullObject
+    // without a curve.
     double getLength(double step) const;
     // The parameter at arc length d from the start / from the end (d is
     // capped at the length less 0.1; below 0.001 the end parameter itself).
