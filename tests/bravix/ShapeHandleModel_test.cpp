@@ -20,7 +20,6 @@
 namespace {
 
 using GeomExpect::expectBox;
-
 using Solids::rotationZ;
 using Solids::translation;
 using Solids::volume;

@@ -20,7 +20,6 @@
 namespace {
 
 using GeomExpect::expectBox;
-
 using ViewShapes::translation;
 using ViewShapes::volume;
 using ViewShapes::worldBox;

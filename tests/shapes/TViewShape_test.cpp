@@ -19,7 +19,6 @@
 namespace {
 
 using GeomExpect::expectBox;
-
 using ViewShapes::rotationZ;
 using ViewShapes::translation;
 using ViewShapes::worldBox;

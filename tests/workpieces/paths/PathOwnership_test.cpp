@@ -9,6 +9,7 @@
 #include "fixtures/kernel/GeomExpect.h"
 #include "fixtures/kernel/JsonText.h"
 #include "fixtures/kernel/Solids.h"
+#include "fixtures/model/PathRecords.h"
 #include "workpieces/paths/LCornerPart.h"
 #include "workpieces/paths/TCameraPath.h"
 #include "workpieces/paths/TMultiPath.h"
@@ -16,18 +17,11 @@
 
 namespace {
 
+using GeomExpect::expectRecordRoundTrip;
+using PathRecords::recordOf;
 using workpieces::OwnedPath;
 using workpieces::readSearchPath;
 using workpieces::readWeldPath;
-
-using GeomExpect::expectRecordRoundTrip;
-
-Json::Value recordOf(TWorkPath& path)
-{
-    Json::Value json;
-    path.ToJson(json);
-    return json;
-}
 
 struct ViewableCameraPath : TCameraPath {
     using TCameraPath::getViewPts;

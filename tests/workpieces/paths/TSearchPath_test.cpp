@@ -5,15 +5,16 @@
 
 #include "fixtures/kernel/GeomExpect.h"
 #include "fixtures/kernel/JsonText.h"
+#include "fixtures/model/PathRecords.h"
 #include "workpieces/paths/PathOwnership.h"
 #include "workpieces/paths/TCameraPath.h"
 
 namespace {
 
+using GeomExpect::expectRecordRoundTrip;
+using PathRecords::recordOf;
 using workpieces::copySearchPath;
 using workpieces::OwnedPath;
-
-using GeomExpect::expectRecordRoundTrip;
 
 // Opens the display poses of the paths to the tests.
 struct ViewableSearchPath : TSearchPath {
@@ -56,13 +57,6 @@ void expectSamePoses(const std::vector<LocEuler>& a, const std::vector<LocEuler>
         EXPECT_EQ(a[i].euler.Y(), b[i].euler.Y());
         EXPECT_EQ(a[i].euler.Z(), b[i].euler.Z());
     }
-}
-
-Json::Value recordOf(TWorkPath& path)
-{
-    Json::Value json;
-    path.ToJson(json);
-    return json;
 }
 
 TCameraPath* newCameraPath()

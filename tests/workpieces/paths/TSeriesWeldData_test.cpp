@@ -9,15 +9,16 @@
 #include "fixtures/kernel/GeomExpect.h"
 #include "fixtures/kernel/JsonText.h"
 #include "fixtures/model/ClearingObserver.h"
+#include "fixtures/model/PathRecords.h"
 #include "workpieces/paths/PathOwnership.h"
 #include "workpieces/paths/TCameraPath.h"
 #include "workpieces/paths/TMultiPath.h"
 
 namespace {
 
-using workpieces::destroyWorkPath;
-
 using GeomExpect::expectRecordRoundTrip;
+using PathRecords::recordOf;
+using workpieces::destroyWorkPath;
 
 LocEuler pose(double i)
 {
@@ -80,13 +81,6 @@ void fill(TSeriesWeldData& data)
     data.addMarkPoint(mark(2, 2));
     data.addMarkPoint(mark(9, 3));
     data.setCornerChangeDist(45.0 / 7.0);
-}
-
-Json::Value recordOf(const TSeriesWeldData& data)
-{
-    Json::Value json;
-    data.ToJson(json);
-    return json;
 }
 
 std::vector<int> markIndices(TSeriesWeldData& data)

@@ -8,16 +8,17 @@
 
 #include "fixtures/kernel/GeomExpect.h"
 #include "fixtures/kernel/JsonText.h"
+#include "fixtures/model/PathRecords.h"
 #include "workpieces/paths/ChannelPortColor.h"
 #include "workpieces/paths/PathOwnership.h"
 #include "workpieces/paths/TMultiPath.h"
 
 namespace {
 
+using GeomExpect::expectRecordRoundTrip;
+using PathRecords::recordOf;
 using workpieces::copyWeldPath;
 using workpieces::OwnedPath;
-
-using GeomExpect::expectRecordRoundTrip;
 
 opencascade::handle<TViewShape> boxModel()
 {
@@ -33,13 +34,6 @@ TGeoCurve quarterArc(double radius)
 {
     const gp_Circ circle(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), radius);
     return TGeoCurve(BRepBuilderAPI_MakeEdge(circle, 0.0, M_PI / 2).Edge());
-}
-
-Json::Value recordOf(TWorkPath& path)
-{
-    Json::Value json;
-    path.ToJson(json);
-    return json;
 }
 
 LocEuler pose(double i)

@@ -9,17 +9,12 @@
 
 #include "fixtures/kernel/GeomExpect.h"
 #include "fixtures/kernel/JsonText.h"
+#include "fixtures/model/PathRecords.h"
 
 namespace {
 
 using GeomExpect::expectRecordRoundTrip;
-
-Json::Value recordOf(const TWeldPointData& data)
-{
-    Json::Value json;
-    data.ToJson(json);
-    return json;
-}
+using PathRecords::recordOf;
 
 TWeldPointData cornerEnd()
 {

@@ -19,10 +19,8 @@
 
 namespace {
 
-using GeomExpect::expectRecordRoundTrip;
-
 using GeomExpect::expectNear;
-
+using GeomExpect::expectRecordRoundTrip;
 using ViewShapes::translation;
 
 gp_Trsf turnAboutZ(double angle)
