@@ -17,11 +17,13 @@
 #include <gp_Vec.hxx>
 
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "bravix/TUuid.h"
 
 class TCollisionBox;
+enum TopBoxType : int;
 
 // Display shape of the model: a leaf presents one CAD shape, a group has a
 // null CAD shape and carries child display shapes in the kernel's child list.
@@ -95,8 +97,34 @@ public:
     // Empties the triangle cache so that the next query rebuilds it.
     void ClearTriangle();
 
-    // ---- Collision accessors (collision proxies) go here. ----
+    // ---- Collision ----
+    // Collision proxy of this shape (shapes/TCollisionBox.h), made on demand.
+    // The shape owns every proxy it has held: a replaced proxy stays valid
+    // until the shape is destroyed.
+    //
+    // Makes a proxy of the given kind unless one exists (which then stays,
+    // whatever its kind); true in every case.
+    bool CreateCollisionBox(TopBoxType type);
+    // The proxy, made as TopBox_MergedShape when missing; an existing one is
+    // first moved to this shape's current absolute placement.
+    TCollisionBox* GetCollisionBox();
+    // The proxy as it is; when missing, null with existingOnly, else a new
+    // TopBox_MergedShape proxy.
+    TCollisionBox* GetBVHCollisionBox(bool existingOnly);
+    // Makes `box` this shape's proxy and takes ownership of it (null leaves
+    // the shape without proxy). A proxy belongs to one display shape.
+    void SetBVHCollisionBox(TCollisionBox* box);
+    // Box count of a TopBox_MeshOBBs proxy (300 by default).
+    int GetCollisionBoxSize() const { return collisionBoxSize; }
+    void SetCollisionBoxSize(int size) { collisionBoxSize = size; }
 
+private:
+    struct CollisionBoxDeleter {
+        void operator()(TCollisionBox* box) const;
+    };
+    std::vector<std::unique_ptr<TCollisionBox, CollisionBoxDeleter>> ownedCollisionBoxes;
+
+public:
     // ---- Edge-face topology and seam sections ----
     // (declarations and their implementation files are maintained with the
     // seam-geometry queries; keep this block delimited)
