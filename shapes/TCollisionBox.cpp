@@ -101,49 +101,65 @@ bool boxesOverlap(const Bnd_OBB& a, const Bnd_OBB& b)
     return !a.IsOut(b);
 }
 
-// Box q against the tree, breadth first.
-bool boxMeetsTree(const Bnd_OBB& q, const TObbNode& root)
+enum class Visit { Hit, Descend, Skip };
+
+// Visits the tree breadth first from its root; true as soon as a visit hits.
+template <class F>
+bool breadthFirst(const TObbNode& root, F&& visit)
 {
     std::deque<const TObbNode*> queue {&root};
     for (; !queue.empty(); queue.pop_front()) {
         const TObbNode& node = *queue.front();
-        if (node.kind == TObbNode::TriangleLeaf) {
-            for (const std::vector<gp_Pnt>& triangle : node.triangles)
-                if (ShapeHandle::Bnd_OBB_isCollisionWithTrigle3(q, triangle))
-                    return true;
-        } else if (boxesOverlap(node.obb, q)) {
-            if (isBox(node))
-                return true;
+        const Visit step = visit(node);
+        if (step == Visit::Hit)
+            return true;
+        if (step == Visit::Descend)
             for (const std::unique_ptr<TObbNode>& child : node.children)
                 queue.push_back(child.get());
-        }
     }
     return false;
 }
 
-// Triangle leaf t against the tree, breadth first.
+Visit hitIf(bool hit)
+{
+    return hit ? Visit::Hit : Visit::Skip;
+}
+
+template <class F>
+bool anyTriangle(const TObbNode& node, F&& test)
+{
+    return std::any_of(node.triangles.begin(), node.triangles.end(), test);
+}
+
+// Box q against the tree.
+bool boxMeetsTree(const Bnd_OBB& q, const TObbNode& root)
+{
+    return breadthFirst(root, [&q](const TObbNode& node) {
+        if (node.kind == TObbNode::TriangleLeaf)
+            return hitIf(
+                anyTriangle(node, [&q](const auto& t) { return ShapeHandle::Bnd_OBB_isCollisionWithTrigle3(q, t); }));
+        if (!boxesOverlap(node.obb, q))
+            return Visit::Skip;
+        return isBox(node) ? Visit::Hit : Visit::Descend;
+    });
+}
+
+// Triangle leaf t against the tree.
 bool trianglesMeetTree(const TObbNode& t, const TObbNode& root)
 {
     if (!boxesOverlap(t.obb, root.obb))
         return false;
-    std::deque<const TObbNode*> queue {&root};
-    for (; !queue.empty(); queue.pop_front()) {
-        const TObbNode& node = *queue.front();
-        if (node.kind == TObbNode::TriangleLeaf) {
-            for (const std::vector<gp_Pnt>& mine : t.triangles)
-                for (const std::vector<gp_Pnt>& theirs : node.triangles)
-                    if (ShapeHandle::IsCollision_2Triangle(mine, theirs))
-                        return true;
-        } else if (isBox(node)) {
-            for (const std::vector<gp_Pnt>& mine : t.triangles)
-                if (ShapeHandle::Bnd_OBB_isCollisionWithTrigle3(node.obb, mine))
-                    return true;
-        } else if (boxesOverlap(node.obb, t.obb)) {
-            for (const std::unique_ptr<TObbNode>& child : node.children)
-                queue.push_back(child.get());
-        }
-    }
-    return false;
+    return breadthFirst(root, [&t](const TObbNode& node) {
+        if (node.kind == TObbNode::TriangleLeaf)
+            return hitIf(anyTriangle(t, [&node](const auto& mine) {
+                return anyTriangle(
+                    node, [&mine](const auto& theirs) { return ShapeHandle::IsCollision_2Triangle(mine, theirs); });
+            }));
+        if (isBox(node))
+            return hitIf(anyTriangle(
+                t, [&node](const auto& mine) { return ShapeHandle::Bnd_OBB_isCollisionWithTrigle3(node.obb, mine); }));
+        return boxesOverlap(node.obb, t.obb) ? Visit::Descend : Visit::Skip;
+    });
 }
 
 bool treesMeet(const TObbNode& a, const TObbNode& b)
@@ -195,26 +211,24 @@ double TCollisionBox::getDisMin() const
 
 void TCollisionBox::PermanentExpand(double margin)
 {
-    const double target = std::max(0.0, permanentExpand + margin);
-    if (obbRoot) {
-        const double change = target - permanentExpand;
-        if (!(std::abs(change) >= kMarginDeadBand))
-            return;
-        enlargeTree(change);
-    }
-    permanentExpand = target;
+    setMargin(permanentExpand, permanentExpand + margin);
 }
 
 void TCollisionBox::Expand(double margin)
 {
-    const double target = std::max(0.0, margin);
+    setMargin(currentExpand, margin);
+}
+
+void TCollisionBox::setMargin(double& field, double value)
+{
+    const double target = std::max(0.0, value);
     if (obbRoot) {
-        const double change = target - currentExpand;
+        const double change = target - field;
         if (!(std::abs(change) >= kMarginDeadBand))
             return;
         enlargeTree(change);
     }
-    currentExpand = target;
+    field = target;
 }
 
 void TCollisionBox::enlargeTree(double gap)
@@ -265,17 +279,14 @@ std::vector<opencascade::handle<TViewShape>> TCollisionBox::GetFaceBox()
     std::vector<opencascade::handle<TViewShape>> shapes;
     if (!obbRoot)
         return shapes;
-    std::deque<const TObbNode*> queue {obbRoot.get()};
-    for (; !queue.empty(); queue.pop_front()) {
-        const TObbNode& node = *queue.front();
+    breadthFirst(*obbRoot, [&shapes](const TObbNode& node) {
         if (node.kind == TObbNode::TriangleLeaf) {
             for (const std::vector<gp_Pnt>& triangle : node.triangles)
                 shapes.push_back(new TViewShape(ShapeHandle::TriangleGetShape(triangle)));
-            continue;
+            return Visit::Skip;
         }
         shapes.push_back(new TViewShape(ShapeHandle::Bnd_OBB_getShape(node.obb)));
-        for (const std::unique_ptr<TObbNode>& child : node.children)
-            queue.push_back(child.get());
-    }
+        return Visit::Descend;
+    });
     return shapes;
 }

@@ -91,6 +91,8 @@ public:
     std::vector<opencascade::handle<TViewShape>> GetFaceBox();
 
 private:
+    // Sets a margin field to `value` (at least 0), resizing the tree's boxes.
+    void setMargin(double& field, double value);
     void enlargeTree(double gap);
 
     double defaultExpand = 30.0;
