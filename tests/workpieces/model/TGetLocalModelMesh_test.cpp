@@ -1,12 +1,15 @@
 #include "workpieces/model/TGetLocalModelMesh.h"
 
 #include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
 #include <Bnd_Box.hxx>
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <gp_Ax3.hxx>
+#include <gp_Pln.hxx>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -109,6 +112,26 @@ TEST(TGetLocalModelMesh, KeepsTheFacesTurnedTowardsARotatedCamera)
         ASSERT_GT(obj.faces, 0);
         for (const gp_Pnt& p : obj.used)
             ASSERT_NEAR(p.Coord(c.axis), c.value, 1e-6);
+    }
+}
+
+TEST(TGetLocalModelMesh, FacingThreshold)
+{
+    // A square face through the origin whose normal makes `angle` degrees
+    // with the view direction -Z; the face is kept beyond 91 degrees.
+    const struct {
+        double angle;
+        bool kept;
+    } cases[] = {{89.0, false}, {90.5, false}, {91.5, true}, {135.0, true}, {180.0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.angle);
+        const double tilt = (180.0 - c.angle) * M_PI / 180.0; // of the normal from +Z, about X
+        gp_Pln plane(gp::Origin(), gp_Dir(0, -std::sin(tilt), std::cos(tilt)));
+        const TopoDS_Shape face = BRepBuilderAPI_MakeFace(plane, -50, 50, -50, 50).Shape();
+        TGetLocalModelMesh view(camera(gp_Pnt(0, 0, 400), gp_Dir(0, 0, -1)), leaf(face));
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(faceCount(view.BuildAndGetShape(objPath("tilted"))), c.kept ? 1 : 0);
+        testing::internal::GetCapturedStdout();
     }
 }
 
