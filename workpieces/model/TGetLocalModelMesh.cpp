@@ -103,6 +103,8 @@ TGetLocalModelMesh::TGetLocalModelMesh(const opencascade::handle<TViewShape>& fr
 {
     const gp_Trsf placement = requireShape(frustumShape, "viewing volume")->LocalTransformation();
     requireRigid(placement, "the viewing volume's placement");
+    if (frustumShape->Shape().IsNull())
+        throw std::invalid_argument("TGetLocalModelMesh: the viewing volume has no shape");
     frustum = frustumShape->Shape().Located(TopLoc_Location(placement));
     GetWorkpieceBVH();
 }
@@ -177,6 +179,8 @@ TopoDS_Shape TGetLocalModelMesh::BuildAndGetShape(const std::string& path)
     // most of the face pairs that cannot meet (about 14 times faster on a tray).
     common.SetUseOBB(true);
     common.Build();
+    if (!common.IsDone())
+        throw std::runtime_error("TGetLocalModelMesh: the viewing volume cannot cut the workpiece");
     TopoDS_Shape visible = FilterInvisibleFace(common.Shape(), facesFromFrustum(common, frustum));
     TopoDS_Iterator faces(visible);
     if (visible.IsNull() || !faces.More()) {

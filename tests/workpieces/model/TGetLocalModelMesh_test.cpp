@@ -212,6 +212,13 @@ TEST(TGetLocalModelMesh, NothingInViewWritesAnEmptyMesh)
     const Obj obj = readObj(path);
     EXPECT_EQ(obj.faces, 0);
     EXPECT_TRUE(obj.vertices.empty());
+
+    // A workpiece without geometry is nothing in view either.
+    TGetLocalModelMesh nothing(camera(gp_Pnt(0, 0, 400), gp_Dir(0, 0, -1)), new TViewShape());
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(nothing.BuildAndGetShape(path).IsNull());
+    EXPECT_FALSE(testing::internal::GetCapturedStdout().empty());
+    EXPECT_FALSE(nothing.IsObstructedByShape(gp_Lin(gp::Origin(), gp::DZ()), 1e3));
 }
 
 TEST(TGetLocalModelMesh, HostViewingVolumeAndLineOfSight)
@@ -240,6 +247,7 @@ TEST(TGetLocalModelMesh, RefusesBadInput)
     mirrored.SetMirror(gp::XOY());
     EXPECT_THROW(TGetLocalModelMesh(mirrored, slab()), std::invalid_argument);
     EXPECT_THROW(TGetLocalModelMesh(gp_Trsf(), opencascade::handle<TViewShape>()), std::invalid_argument);
+    EXPECT_THROW(TGetLocalModelMesh(new TViewShape(), gp_Ax2(), slab()), std::invalid_argument);
 
     TGetLocalModelMesh view(camera(gp_Pnt(0, 0, 400), gp_Dir(0, 0, -1)), slab());
     EXPECT_THROW(view.BuildAndGetShape(testing::TempDir() + "no/such/folder/x.obj"), std::runtime_error);
