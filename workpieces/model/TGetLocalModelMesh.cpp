@@ -182,8 +182,7 @@ TopoDS_Shape TGetLocalModelMesh::BuildAndGetShape(const std::string& path)
     if (!common.IsDone())
         throw std::runtime_error("TGetLocalModelMesh: the viewing volume cannot cut the workpiece");
     TopoDS_Shape visible = FilterInvisibleFace(common.Shape(), facesFromFrustum(common, frustum));
-    TopoDS_Iterator faces(visible);
-    if (visible.IsNull() || !faces.More()) {
+    if (visible.IsNull() || !TopoDS_Iterator(visible).More()) {
         visible.Nullify();
         std::cout << kNothingInView << std::endl;
     }

@@ -31,7 +31,8 @@ struct Mesh;
 //
 // The workpiece is read from its display shape as it stands at each call
 // (its leaves at their current placements), so a workpiece moved after
-// construction is seen where it is. Copies share the display shapes.
+// construction is seen where it is; a display shape without an entity shape
+// gets the workpiece compound as one. Copies share the display shapes.
 class TGetLocalModelMesh {
 public:
     using Tree = BVH_Tree<double, 3, BVH_BinaryTree>;
@@ -50,8 +51,9 @@ public:
     void SetContext(const opencascade::handle<AIS_InteractiveContext>& value) { context = value; }
 
     // The faces of the workpiece inside the viewing volume that turn towards
-    // the camera, as a shell (null when there is none, after printing a
-    // message), and writes their visible triangles to `path` as OBJ (an empty
+    // the camera (normal at the face's middle more than 91 degrees from the
+    // viewing direction), as a shell; null when there is none, after printing
+    // the GBK text "无相交模型，请检查" and a line end. Writes their visible triangles to `path` as OBJ (an empty
     // mesh when there is none). std::runtime_error when the file cannot be
     // written. Kernel exceptions pass to the caller.
     TopoDS_Shape BuildAndGetShape(const std::string& path);
