@@ -7,7 +7,7 @@ packages=(
   build-essential cmake
   libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev
   libocct-data-exchange-dev libocct-ocaf-dev libocct-visualization-dev libtbb-dev
-  libjsoncpp-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libjsoncpp-dev libfcl-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libgl-dev libx11-dev
 )
 

@@ -10,22 +10,9 @@
 #include <gp_Vec.hxx>
 
 #include "bravix/ShapeHandleModel.h"
+#include "shapes/KeepAlive.h"
 
 namespace {
-
-// Keeps an object alive while a temporary handle of it exists, so that a
-// display shape not yet held by any handle is not freed when the temporary
-// handle goes.
-class KeepAlive {
-public:
-    explicit KeepAlive(const Standard_Transient* object) : object_(object) { object_->IncrementRefCounter(); }
-    ~KeepAlive() { object_->DecrementRefCounter(); }
-    KeepAlive(const KeepAlive&) = delete;
-    KeepAlive& operator=(const KeepAlive&) = delete;
-
-private:
-    const Standard_Transient* object_;
-};
 
 opencascade::handle<Prs3d_Drawer> highlightDrawer(
     const opencascade::handle<Prs3d_Drawer>& link, const Quantity_Color& color)
@@ -43,7 +30,6 @@ opencascade::handle<Prs3d_Drawer> highlightDrawer(
 
 TViewShape::TViewShape(const TopoDS_Shape& shape, TUuid identifier) : AIS_ColoredShape(shape), id(identifier) { }
 
-// The collision proxy is not owned by the display shape.
 TViewShape::~TViewShape() = default;
 
 int TViewShape::childCount() const

@@ -17,11 +17,13 @@
 #include <gp_Vec.hxx>
 
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "bravix/TUuid.h"
 
 class TCollisionBox;
+enum TopBoxType : int;
 
 // Display shape of the model: a leaf presents one CAD shape, a group has a
 // null CAD shape and carries child display shapes in the kernel's child list.
@@ -171,6 +173,25 @@ public:
     bool IsValidSerchEdge(opencascade::handle<Geom_Curve> curve, std::vector<gp_Vec> directions);
 
     // ---- Collision ----
+    // Collision proxy of this shape (shapes/TCollisionBox.h), made on demand.
+    // The shape owns every proxy it has held: a replaced proxy stays valid
+    // until the shape is destroyed.
+    //
+    // Makes a proxy of the given kind unless one exists (which then stays,
+    // whatever its kind); true in every case.
+    bool CreateCollisionBox(TopBoxType type);
+    // The proxy, made as TopBox_MergedShape when missing; an existing one is
+    // first moved to this shape's current absolute placement.
+    TCollisionBox* GetCollisionBox();
+    // The proxy as it is; when missing, null with existingOnly, else a new
+    // TopBox_MergedShape proxy.
+    TCollisionBox* GetBVHCollisionBox(bool existingOnly);
+    // Makes `box` this shape's proxy and takes ownership of it (null leaves
+    // the shape without proxy). A proxy belongs to one display shape.
+    void SetBVHCollisionBox(TCollisionBox* box);
+    // Box count of a TopBox_MeshOBBs proxy (300 by default).
+    int GetCollisionBoxSize() const { return collisionBoxSize; }
+    void SetCollisionBoxSize(int size) { collisionBoxSize = size; }
     // Whether the shape takes part in collision checks (a flag for the host:
     // nothing in these libraries reads it).
     bool NeedCollision() const { return needCollision; }
@@ -193,6 +214,12 @@ protected:
     BRepExtrema_TriangleSet triangleSet;
 
 private:
+    struct CollisionBoxDeleter {
+        void operator()(TCollisionBox* box) const;
+    };
+    // Every proxy this shape has held, freed with it.
+    std::vector<std::unique_ptr<TCollisionBox, CollisionBoxDeleter>> ownedCollisionBoxes;
+
     // The cached triangle set, built when empty; its tree is built as well so
     // that copies share it.
     BRepExtrema_TriangleSet& builtTriangles();
