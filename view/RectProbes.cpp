@@ -15,7 +15,7 @@ namespace RectProbes {
 int step(double scale)
 {
     const double raw = scale > 1.0 ? scale + 2.0 : 1.0 / scale + 2.0;
-    // A degenerate scale (zero, negative, NaN) takes the widest step.
+    // A degenerate scale (zero, NaN, negative) takes the widest step.
     if (!(raw >= 1.0 && raw < kMaxStep)) {
         return kMaxStep;
     }

@@ -44,7 +44,7 @@ protected:
         label->SetHeight(24);
         model.labels = {label};
         model.AddObserver(observer);
-        look(gp_Dir(0, 0, 1), ViewShapes::box(200, 200, 1, gp_Pnt(-100, -100, 0)));
+        look(gp_Dir(0, 0, 1), ViewShapes::box(200, 200, 50, gp_Pnt(-100, -100, 0)));
     }
 
     // Pixel of a world point on the XY plane.
