@@ -31,7 +31,9 @@ bool THalvik::ImportIges(const std::string& path)
         return false;
     }
     IGESControl_Reader reader;
-    if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) {
+    // The reader takes any text for a file without entities: that is no
+    // IGES file either.
+    if (reader.ReadFile(path.c_str()) != IFSelect_RetDone || reader.NbRootsForTransfer() == 0) {
         return false;
     }
     reader.TransferRoots();

@@ -21,6 +21,14 @@ const bool kDriversPinned = [] {
 
 } // namespace
 
+// Allocations that the kernel's data exchange and Mesa keep for the life of
+// the process; ours are never listed. Given here as well as in the
+// project's suppression file, which does not reach discovered tests.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libTK\nleak:libGL\nleak:libX11\nleak:libfontconfig\nleak:libtbb\n";
+}
+
 namespace ViewTest {
 
 bool displayAvailable()
