@@ -79,6 +79,33 @@ TEST(THalvikSetUp, HostWindowThatDoesNotExistReturnsFalse)
     EXPECT_TRUE(halvik.view.IsNull());
 }
 
+TEST(THalvikSetUp, HostWindowIsMappedAndDrawnOn)
+{
+    VIEW_TEST_REQUIRE_DISPLAY();
+    ViewTest::HostWindow host(200, 150);
+    {
+        THalvik halvik;
+        ASSERT_TRUE(halvik.InitViewer(host.handle()));
+        EXPECT_TRUE(host.mapped());
+        EXPECT_TRUE(halvik.GetD3dView().IsNull());
+        EXPECT_NE(halvik.ViewObserver(), nullptr);
+        AIS_ListOfInteractive shown;
+        halvik.context->DisplayedObjects(shown);
+        EXPECT_EQ(shown.Size(), 2);
+        halvik.SetPos(320, 200);
+        halvik.DisplayViewShape(ViewShapes::leaf(ViewShapes::box(10, 10, 10)));
+        halvik.ZoomAllView();
+        const std::string path = ViewTest::tempPath("host.png");
+        ASSERT_TRUE(halvik.Dump(path));
+        Image_AlienPixMap image;
+        ASSERT_TRUE(image.Load(path.c_str()));
+        EXPECT_EQ(image.SizeX(), 320u);
+        EXPECT_EQ(image.SizeY(), 200u);
+    }
+    // The host's window outlives the view.
+    EXPECT_TRUE(host.mapped());
+}
+
 TEST_F(THalvikScene, SceneHoldsPlaneAndCubeOnly)
 {
     AIS_ListOfInteractive shown;

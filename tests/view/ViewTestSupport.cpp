@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "fixtures/ViewShapes.h"
@@ -67,6 +68,33 @@ opencascade::handle<Image_AlienPixMap> OffscreenView::dump(const std::string& na
     EXPECT_TRUE(halvik.Dump(path));
     EXPECT_TRUE(image->Load(path.c_str()));
     return image;
+}
+
+HostWindow::HostWindow(int width, int height) : display(XOpenDisplay(nullptr)), window(0)
+{
+    Display* dpy = static_cast<Display*>(display);
+    window = XCreateSimpleWindow(
+        dpy, DefaultRootWindow(dpy), 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), 0, 0, 0);
+    XSync(dpy, False);
+}
+
+HostWindow::~HostWindow()
+{
+    Display* dpy = static_cast<Display*>(display);
+    XDestroyWindow(dpy, window);
+    XCloseDisplay(dpy);
+}
+
+void* HostWindow::handle() const
+{
+    return reinterpret_cast<void*>(static_cast<std::uintptr_t>(window));
+}
+
+bool HostWindow::mapped() const
+{
+    XWindowAttributes attributes;
+    XGetWindowAttributes(static_cast<Display*>(display), window, &attributes);
+    return attributes.map_state != IsUnmapped;
 }
 
 std::string tempPath(const std::string& name)

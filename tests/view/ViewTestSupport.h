@@ -50,6 +50,23 @@ protected:
     THalvik halvik;
 };
 
+// A plain X window of the test, unmapped, as a host hands it over.
+class HostWindow {
+public:
+    HostWindow(int width, int height);
+    ~HostWindow();
+    HostWindow(const HostWindow&) = delete;
+    HostWindow& operator=(const HostWindow&) = delete;
+
+    // The X11 window id, as InitViewer takes it.
+    void* handle() const;
+    bool mapped() const;
+
+private:
+    void* display;
+    unsigned long window;
+};
+
 // A file path in the test's temporary folder.
 std::string tempPath(const std::string& name);
 
