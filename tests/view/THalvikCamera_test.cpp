@@ -11,12 +11,8 @@ namespace {
 
 class THalvikCamera : public ViewTest::OffscreenView {
 protected:
-    void SetUp() override
+    void SetUpScene() override
     {
-        OffscreenView::SetUp();
-        if (IsSkipped() || HasFatalFailure()) {
-            return;
-        }
         const TopoDS_Shape box = ViewShapes::box(100, 100, 100);
         opencascade::handle<TViewShape> shape = ViewShapes::leaf(box);
         shape->SetSelectionMode(4);

@@ -65,12 +65,8 @@ TEST(RectProbes, ZeroWidthSamplesOnlyTheVerticalSides)
 // square [-200, 200] x [-150, 150].
 class THalvikSelection : public ViewTest::OffscreenView {
 protected:
-    void SetUp() override
+    void SetUpScene() override
     {
-        OffscreenView::SetUp();
-        if (IsSkipped() || HasFatalFailure()) {
-            return;
-        }
         halvik.SetPos(640, 480);
         look(gp_Dir(0, 0, 1), ViewShapes::box(400, 300, 40, gp_Pnt(-200, -150, 0)));
     }
@@ -83,12 +79,8 @@ protected:
         halvik.DisplayViewShape(shape);
         return shape;
     }
-    Pixel pixelOf(double x, double y, double z = 40)
-    {
-        int px = 0, py = 0;
-        halvik.view->Convert(x, y, z, px, py);
-        return {px, py};
-    }
+    // Pixel of a point on the boxes' top.
+    Pixel pixelOf(double x, double y) { return OffscreenView::pixelOf(x, y, 40); }
     void hover(double x, double y)
     {
         const Pixel p = pixelOf(x, y);

@@ -21,12 +21,8 @@ using ViewTest::StubModel;
 // view that looks from the top on the square [-100, 100] x [-100, 100].
 class TViewObserverTest : public ViewTest::OffscreenView {
 protected:
-    void SetUp() override
+    void SetUpScene() override
     {
-        OffscreenView::SetUp();
-        if (IsSkipped() || HasFatalFailure()) {
-            return;
-        }
         // Large enough for the view cube to stay clear of the boxes.
         halvik.SetPos(640, 480);
         observer = halvik.ViewObserver();
@@ -47,16 +43,9 @@ protected:
         look(gp_Dir(0, 0, 1), ViewShapes::box(200, 200, 50, gp_Pnt(-100, -100, 0)));
     }
 
-    // Pixel of a world point on the XY plane.
-    std::pair<int, int> pixelOf(double x, double y)
-    {
-        int px = 0, py = 0;
-        halvik.view->Convert(x, y, 20.0, px, py);
-        return {px, py};
-    }
     opencascade::handle<SelectMgr_SelectableObject> detectedAt(double x, double y)
     {
-        const auto [px, py] = pixelOf(x, y);
+        const auto [px, py] = pixelOf(x, y, 40.0);
         halvik.context->MoveTo(px, py, halvik.view, false);
         return halvik.context->HasDetected() ? halvik.context->DetectedOwner()->Selectable() : nullptr;
     }

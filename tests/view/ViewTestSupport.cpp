@@ -51,6 +51,14 @@ void OffscreenView::SetUp()
     VIEW_TEST_REQUIRE_DISPLAY();
     ASSERT_TRUE(halvik.InitViewer());
     halvik.SetPos(kWidth, kHeight);
+    SetUpScene();
+}
+
+std::pair<int, int> OffscreenView::pixelOf(double x, double y, double z)
+{
+    int px = 0, py = 0;
+    halvik.view->Convert(x, y, z, px, py);
+    return {px, py};
 }
 
 void OffscreenView::look(const gp_Dir& towardsEye, const TopoDS_Shape& shape)

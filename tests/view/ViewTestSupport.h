@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shapes/TShape.h"
@@ -39,13 +40,17 @@ public:
     static constexpr int kHeight = 240;
 
 protected:
+    // Initialises the view; fixtures build their scene in SetUpScene.
     void SetUp() override;
+    virtual void SetUpScene() { }
 
     // Looks from the given direction (from the scene towards the eye) and
     // fits the view on the shape.
     void look(const gp_Dir& towardsEye, const TopoDS_Shape& shape);
     // Dumps the view to a PNG in the test's temporary folder and reads it back.
     opencascade::handle<Image_AlienPixMap> dump(const std::string& name);
+    // Pixel of a world point.
+    std::pair<int, int> pixelOf(double x, double y, double z);
 
     THalvik halvik;
 };
