@@ -221,7 +221,13 @@ gp_Pnt THalvik::GetViewPointOnFace(const TopoDS_Shape& face, int x, int y)
     if (!ShapeHandle::CheckTopoDS(face)) {
         return origin;
     }
+    // Along the line of sight, away from the eye: the face's first point
+    // on that line is the one the eye sees.
+    gp_Dir sight(vx, vy, vz);
+    if (sight.Dot(view->Camera()->Direction()) < 0.0) {
+        sight.Reverse();
+    }
     const TopoDS_Shape placed = face.Moved(TopLoc_Location(PlacementOfPicked(face)));
-    const gp_Trsf frame = ShapeHandle::getTrsfFromShape(gp_Pnt(px, py, pz), gp_Dir(vx, vy, vz), placed);
+    const gp_Trsf frame = ShapeHandle::getTrsfFromShape(gp_Pnt(px, py, pz), sight, placed);
     return gp_Pnt(frame.TranslationPart());
 }
