@@ -1,9 +1,12 @@
 #include <AIS_ListOfInteractive.hxx>
 #include <AIS_Shape.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
+#include <gp_Ax2.hxx>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -86,6 +89,24 @@ TEST_F(THalvikSelection, PointOnAPickedFaceIsInWorldCoordinatesForAMovedBox)
     const gp_Pnt origin(0, 0, 0);
     EXPECT_TRUE(halvik.GetViewPointOnFace(edges.Current(), p.first, p.second).IsEqual(origin, 0.0));
     EXPECT_TRUE(halvik.GetViewPointOnFace(TopoDS_Shape(), p.first, p.second).IsEqual(origin, 0.0));
+}
+
+TEST_F(THalvikSelection, PointOnACurvedFaceIsTheOneTheEyeSees)
+{
+    // A cylinder seen from the front (the eye at -Y): the line of sight
+    // crosses its side twice; the point is on the near side.
+    opencascade::handle<TViewShape> cylinder
+        = ViewShapes::leaf(BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), 20, 40).Shape());
+    cylinder->SetSelectionMode(4);
+    halvik.DisplayViewShape(cylinder);
+    look(gp_Dir(0, -1, 0), ViewShapes::box(400, 300, 300, gp_Pnt(-200, -150, -150)));
+    const Pixel p = OffscreenView::pixelOf(5, -30, 20);
+    halvik.MoveTo(p.first, p.second);
+    ASSERT_EQ(halvik.GetSelectedShape(), cylinder);
+    const gp_Pnt onFace = halvik.GetViewPointOnFace(halvik.pickedSubShape, p.first, p.second);
+    EXPECT_NEAR(onFace.X(), 5, 1.0);
+    EXPECT_NEAR(onFace.Y(), -std::sqrt(400.0 - onFace.X() * onFace.X()), 1e-6);
+    EXPECT_NEAR(onFace.Z(), 20, 1.0);
 }
 
 TEST_F(THalvikSelection, ViewCubeAndPlainShapesAreNoDisplayShapes)
