@@ -68,9 +68,12 @@ public:
     // pointer). The window is mapped when it is not. False when there is
     // no X server, the id names no window, or the OpenGL driver cannot be
     // created; nothing changes then.
+    // Initialising again replaces every kernel object; the observer stays
+    // and acts on the new context.
     bool InitViewer(void* window);
     // Resizes the view's window to width x height pixels (placed at 0, 0)
-    // and lets the view follow. Requires an initialised view.
+    // and lets the view follow; other sizes are ignored. Does nothing
+    // before InitViewer.
     void SetPos(int width, int height);
     // Fits the grid and the ground plane under the model's bounding box:
     // both centred on the box, the plane 1 below its bottom, the grid at least
