@@ -8,7 +8,9 @@ jobs=$(nproc)
 build=build/sanitize
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWELDCELL_SANITIZE=ON
 cmake --build "$build" -j"$jobs"
-ctest --test-dir "$build" --output-on-failure -j"$jobs"
+# The view tests draw with OpenGL: give them a virtual X server that does not
+# reset between test processes.
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --test-dir "$build" --output-on-failure -j"$jobs"
 
 prefix="$PWD/$build/install"
 cmake --install "$build" --prefix "$prefix"
