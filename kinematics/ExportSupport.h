@@ -1,8 +1,9 @@
-#ifndef ARTIKO_EXPORTSUPPORT_H
-#define ARTIKO_EXPORTSUPPORT_H
+#pragma once
 
 #include "kinematics/Artiko.h"
 #include "kinematics/TRobotSpaceModelBase.h"
+
+namespace artiko {
 
 // Steps the arm exports share.
 
@@ -26,4 +27,4 @@ int CopySolutions(const TSolutionList& solutions, TAllMcsResult* out);
 // frame: the axis values e1..e3 taken off, then the base pose undone.
 TPoint9D WorldToBase(const TPoint9D& target, const double basePose[6]);
 
-#endif
+} // namespace artiko

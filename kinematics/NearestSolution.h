@@ -1,7 +1,8 @@
-#ifndef ARTIKO_NEARESTSOLUTION_H
-#define ARTIKO_NEARESTSOLUTION_H
+#pragma once
 
 #include "kinematics/TRobotSpaceModelBase.h"
+
+namespace artiko {
 
 // Index of the solution closest to ref: the least sum of squared joint
 // differences, each reduced by whole turns; the earlier solution wins a tie.
@@ -11,4 +12,4 @@ uint32_t NearestSolutionIndex(const TSolutionList& solutions, const TPoint6D& re
 // The solution with each joint moved by whole turns towards ref.
 TPoint6D TurnedTowards(const TPoint6D& solution, const TPoint6D& ref);
 
-#endif
+} // namespace artiko

@@ -1,8 +1,9 @@
-#ifndef ARTIKO_ORIENTATIONSEARCH_H
-#define ARTIKO_ORIENTATIONSEARCH_H
+#pragma once
 
 #include "kinematics/PoseMath.h"
 #include "kinematics/TRobotSpaceModelBase.h"
+
+namespace artiko {
 
 // Searches over torch orientations near a target pose at the same point.
 // Each builds candidate poses in a fixed order and returns every inverse
@@ -28,4 +29,4 @@ std::unique_ptr<TSolutionList> ConeSearch(const TRobotSpaceModelBase& model, con
 std::unique_ptr<TSolutionList> PitchSearch(
     const TRobotSpaceModelBase& model, const TPoint6D& pose, const double dir[3]);
 
-#endif
+} // namespace artiko

@@ -5,6 +5,8 @@
 
 #include "kinematics/KinematicsErrors.h"
 
+namespace artiko {
+
 TMatrix3x4 PoseToMatrix(const TPoint6D& p)
 {
     const double ca = std::cos(p.v[3]), sa = std::sin(p.v[3]);
@@ -121,3 +123,5 @@ double SafeAsin(double x)
 {
     return std::asin(std::clamp(x, -1.0, 1.0));
 }
+
+} // namespace artiko

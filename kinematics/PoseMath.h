@@ -1,10 +1,11 @@
-#ifndef ARTIKO_POSEMATH_H
-#define ARTIKO_POSEMATH_H
+#pragma once
 
 #include <array>
 
 #include "kinematics/TMatrix3x4.h"
 #include "kinematics/TPoint6D.h"
+
+namespace artiko {
 
 using Vec3 = std::array<double, 3>;
 
@@ -39,4 +40,4 @@ Vec3 NormalizedOrSame(const Vec3& a);
 double SafeAcos(double x);
 double SafeAsin(double x);
 
-#endif
+} // namespace artiko

@@ -1,10 +1,11 @@
-#ifndef ARTIKO_TLOOPLIST_H
-#define ARTIKO_TLOOPLIST_H
+#pragma once
 
 #include <cstdint>
 #include <memory>
 
 #include "kinematics/KinematicsErrors.h"
+
+namespace artiko {
 
 // Double-ended list on a ring buffer that doubles when full. Element i sits
 // in slot (head + i) mod capacity. Insertion and removal move the shorter
@@ -161,4 +162,4 @@ private:
     uint32_t head = 0;
 };
 
-#endif
+} // namespace artiko

@@ -7,6 +7,8 @@
 #include "kinematics/KinematicsErrors.h"
 #include "kinematics/PoseMath.h"
 
+namespace artiko {
+
 TMoxenRobotModel G_RobotModel;
 
 namespace {
@@ -228,3 +230,5 @@ void TMoxenRobotModel::SolveArmAndWrist(double theta1, double elbowSign, const T
     out.q[out.count++] = TPoint6D {{NormalizeAngle(theta1), NormalizeAngle(theta2), NormalizeAngle(theta3),
         NormalizeAngle(theta4), NormalizeAngle(theta5), NormalizeAngle(theta6)}};
 }
+
+} // namespace artiko

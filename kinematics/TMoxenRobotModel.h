@@ -1,9 +1,10 @@
-#ifndef ARTIKO_TMOXENROBOTMODEL_H
-#define ARTIKO_TMOXENROBOTMODEL_H
+#pragma once
 
 #include "kinematics/Artiko.h"
 #include "kinematics/TMatrix3x4.h"
 #include "kinematics/TRobotSpaceModelBase.h"
+
+namespace artiko {
 
 // Six-axis welding arm with a spherical wrist: shoulder offset p0, lateral
 // offset p1, shoulder height p2, upper arm p3, elbow offset p4, forearm p5,
@@ -61,4 +62,4 @@ private:
 // parameters, so arm calls must not overlap.
 extern TMoxenRobotModel G_RobotModel;
 
-#endif
+} // namespace artiko

@@ -1,10 +1,11 @@
-#ifndef ARTIKO_TROBOTSPACEMODELBASE_H
-#define ARTIKO_TROBOTSPACEMODELBASE_H
+#pragma once
 
 #include <memory>
 
 #include "kinematics/TLoopList.h"
 #include "kinematics/TPoint6D.h"
+
+namespace artiko {
 
 using TSolutionList = TLoopList<TPoint6D>;
 
@@ -22,4 +23,4 @@ protected:
     ~TRobotSpaceModelBase() = default;
 };
 
-#endif
+} // namespace artiko

@@ -5,6 +5,7 @@
 #include "kinematics/PoseMath.h"
 #include "kinematics/TMoxenRobotModel.h"
 
+namespace artiko {
 namespace {
 
 using kt::kPi;
@@ -289,3 +290,4 @@ TEST_F(ArmModel, InverseReproducesTargetsWithoutShoulderOffset)
 }
 
 } // namespace
+} // namespace artiko

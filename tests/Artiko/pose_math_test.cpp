@@ -3,6 +3,7 @@
 #include "Artiko/KinematicsTestSupport.h"
 #include "kinematics/PoseMath.h"
 
+namespace artiko {
 namespace {
 
 using kt::kPi;
@@ -181,3 +182,4 @@ TEST(PoseMath, IndexChecks)
 }
 
 } // namespace
+} // namespace artiko
