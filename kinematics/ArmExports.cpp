@@ -27,11 +27,8 @@ extern "C" {
 
 int kinematics6_Forward_zelRobot(const double joints[6], TPoint9D tool, double outPose[6], const TRobotParams* params)
 {
-    TPoint6D j;
-    for (int k = 0; k < 6; ++k)
-        j[k] = joints[k];
     PrepareArmModel(tool, params);
-    G_RobotModel.Forward(j).CopyTo(outPose);
+    G_RobotModel.Forward(TPoint6D::FromArray(joints)).CopyTo(outPose);
     return 1;
 }
 

@@ -70,11 +70,6 @@ TPoint6D OffsetAlongToolZ(const TPoint6D& pose, double d)
     return MatrixToPose(PoseToMatrix(pose) * Translation(0, 0, d));
 }
 
-double NormalizeAngle(double a)
-{
-    return (a + kPi) - std::floor((a + kPi) / (2 * kPi)) * (2 * kPi) - kPi;
-}
-
 TMatrix3x4 RotationX(double angle)
 {
     const double c = std::cos(angle), s = std::sin(angle);

@@ -37,13 +37,6 @@ public:
 private:
     // Pose of model angles q1..q6.
     TPoint6D ForwardChain(const double q[6]) const;
-    struct ModelSolutions {
-        TPoint6D q[8];
-        int count = 0;
-    };
-    // Adds the arm and wrist solution of one joint-1 angle and elbow sign,
-    // when the elbow can reach the wrist centre.
-    void SolveArmAndWrist(double theta1, double elbowSign, const TMatrix3x4& wrist, ModelSolutions& out) const;
 
     TRobotParams params;
     double jointOffset[6];
