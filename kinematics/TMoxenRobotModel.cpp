@@ -211,6 +211,7 @@ void TMoxenRobotModel::Init()
     toolMatrix = TMatrix3x4();
     toolMatrixInv = TMatrix3x4();
     toolThenFlange = flangeFrame;
+    flangeThenToolInv = flangeFrame;
     toolFromPose = false;
 }
 
@@ -221,6 +222,7 @@ void TMoxenRobotModel::SetTool(const TMatrix3x4& m)
     toolMatrix = m;
     toolMatrixInv = inverse;
     toolThenFlange = m * flangeFrame;
+    flangeThenToolInv = flangeFrame * inverse;
     toolFromPose = false;
 }
 
@@ -282,12 +284,18 @@ TPoint6D TMoxenRobotModel::ForwardChain(const double q[6]) const
 
 std::unique_ptr<TSolutionList> TMoxenRobotModel::Inverse(const TPoint6D& pose) const
 {
-    TMatrix3x4 w = baseFrame;
-    w.Multiply(PoseToMatrix(pose));
-    w.Multiply(flangeFrame);
+    // W = baseFrame * P * F * toolInv * T(0, 0, -p6), less p2 in z (p7
+    // belongs to the forward chain only). baseFrame * P is P with its rows
+    // exchanged and signed; the factors after it are one matrix.
+    const TMatrix3x4 goal = PoseToMatrix(pose);
+    const double* p = goal.v;
+    const double rowsTurned[12] = {-p[4], -p[5], -p[6], -p[7], p[0], p[1], p[2], p[3], p[8], p[9], p[10], p[11]};
+    TMatrix3x4 toWrist = flangeThenToolInv;
+    for (int r = 0; r < 3; ++r)
+        toWrist.v[4 * r + 3] -= toWrist.v[4 * r + 2] * params.p6;
+    TMatrix3x4 w(rowsTurned);
+    w.Multiply(toWrist);
     w.v[11] -= params.p2;
-    w.Multiply(toolMatrixInv);
-    w.Multiply(Translation(0, 0, -params.p6)); // p7 belongs to the forward chain only
 
     const double wx = w.v[3], wy = w.v[7], p1 = params.p1;
     const double d = wx * wx + wy * wy - p1 * p1;

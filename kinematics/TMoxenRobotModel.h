@@ -46,6 +46,7 @@ private:
     TMatrix3x4 toolMatrix;
     TMatrix3x4 toolMatrixInv;
     TMatrix3x4 toolThenFlange; // toolMatrix * flangeFrame, the end of every forward chain
+    TMatrix3x4 flangeThenToolInv; // flangeFrame * toolMatrixInv, on the way back to the wrist
     // The tool pose toolMatrix was built from, when it was set by pose.
     TPoint6D toolPose {};
     bool toolFromPose = false;
