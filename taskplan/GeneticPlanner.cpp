@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <stdexcept>
+#include <utility>
 
 #include "taskplan/PlannerChecks.h"
 #include "taskplan/SeamGeometry.h"
@@ -160,10 +161,16 @@ void GeneticPlanner::KeepBest(int round)
     }
 }
 
-// Roulette over the running sums of the fitness. All draws are made against
-// the population as it stands; a member drawn at least once keeps its place,
-// and the places of the members not drawn take the extra copies, so every
-// copy is of an original member.
+// Elitist binary tournament over roulette draws. The best member (the lowest
+// index among equals) is kept; every other place takes the fitter of two
+// members drawn against the running sums of the fitness (the first on a
+// tie). Plain roulette barely selects here: the fitness values of one
+// population differ by a few percent. Without a usable fitness (a total
+// that is not finite or not above 0) each place takes one uniform draw.
+// All draws are made against the population as it stands; a member drawn at
+// least once keeps its place, the places of the members not drawn take the
+// extra copies, so every copy is of an original member, and the best member
+// then changes places with place 0.
 void GeneticPlanner::SelectPopulation()
 {
     const std::size_t size = population_.size();
@@ -173,17 +180,28 @@ void GeneticPlanner::SelectPopulation()
         runningSums_[k] = sum;
     }
     const float total = runningSums_[size - 1];
-    const bool roulette = std::isfinite(total) && total > 0.0f;
     std::fill(copies_.begin(), copies_.end(), 0);
-    for (std::size_t place = 0; place < size; ++place) {
-        const float u = random_.RandomUniform();
-        std::size_t pick = 0;
-        if (roulette)
-            pick = static_cast<std::size_t>(
-                std::upper_bound(runningSums_.begin(), runningSums_.end(), u * total) - runningSums_.begin());
-        else
-            pick = static_cast<std::size_t>(u * static_cast<float>(size));
-        ++copies_[std::min(pick, size - 1)];
+    std::size_t best = 0;
+    if (std::isfinite(total) && total > 0.0f) {
+        const auto roulette = [this, size, total]() {
+            const float u = random_.RandomUniform();
+            const auto pick = std::upper_bound(runningSums_.begin(), runningSums_.end(), u * total);
+            return std::min(static_cast<std::size_t>(pick - runningSums_.begin()), size - 1);
+        };
+        for (std::size_t k = 1; k < size; ++k)
+            if (population_[k].fitness > population_[best].fitness)
+                best = k;
+        ++copies_[best];
+        for (std::size_t place = 1; place < size; ++place) {
+            const std::size_t first = roulette();
+            const std::size_t second = roulette();
+            ++copies_[population_[second].fitness > population_[first].fitness ? second : first];
+        }
+    } else {
+        for (std::size_t place = 0; place < size; ++place) {
+            const auto pick = static_cast<std::size_t>(random_.RandomUniform() * static_cast<float>(size));
+            ++copies_[std::min(pick, size - 1)];
+        }
     }
     freePlaces_.clear();
     for (std::size_t k = 0; k < size; ++k)
@@ -193,6 +211,8 @@ void GeneticPlanner::SelectPopulation()
     for (std::size_t k = 0; k < size; ++k)
         for (int extra = 1; extra < copies_[k]; ++extra)
             population_[static_cast<std::size_t>(freePlaces_[next++])] = population_[k];
+    if (best != 0)
+        std::swap(population_[0], population_[best]);
 }
 
 void GeneticPlanner::Crossover()

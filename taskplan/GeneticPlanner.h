@@ -1,8 +1,9 @@
 #pragma once
 
 // The genetic planner: a population of chromosomes through rounds of
-// roulette selection, one-point crossover and two mutations, recording the
-// best plan found after each of the three.
+// selection (the best member kept, binary tournaments of roulette draws for
+// the rest), one-point crossover and two mutations, recording the best plan
+// found after each of the three.
 
 #include <optional>
 #include <ostream>
