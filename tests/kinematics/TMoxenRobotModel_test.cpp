@@ -230,7 +230,6 @@ void Report(const Agreement& a)
     ::testing::Test::RecordProperty("bit_equal", std::to_string(a.bitEqual));
     ::testing::Test::RecordProperty("worst_difference", std::to_string(a.worst));
     ::testing::Test::RecordProperty("worst_wrist_difference_times_sin_j5", std::to_string(a.worstWrist));
-    printf("solutions %d bit-equal %d worst %g wrist %g\n", a.solutions, a.bitEqual, a.worst, a.worstWrist);
 }
 
 class ModelAgainstReference : public ::testing::Test {
@@ -269,7 +268,6 @@ TEST_F(ModelAgainstReference, ForwardOfRandomArmsAndJoints)
     for (int a = -2; a <= 2; ++a)
         for (int b = -2; b <= 2; ++b)
             CompareForward(model_, TPoint6D {{a * kPi / 2, b * kPi / 2, a * kPi / 2, b * kPi / 2, a * kPi, 0}}, gaps);
-    printf("forward position %g angle %g\n", gaps.position, gaps.angle);
     RecordProperty("worst_position_gap", std::to_string(gaps.position));
     RecordProperty("worst_angle_gap", std::to_string(gaps.angle));
 }
