@@ -50,10 +50,9 @@ struct Chain {
         }
     }
 
-    // this = this * Rz(q)
-    void TurnZ(double q)
+    // this = this * Rz(q) for c = cos q, s = sin q
+    void TurnZ(double c, double s)
     {
-        const double c = std::cos(q), s = std::sin(q);
         for (int r = 0; r < 3; ++r) {
             const double x0 = x[r], y0 = y[r];
             x[r] = c * x0 + s * y0;
@@ -253,30 +252,36 @@ TPoint6D TMoxenRobotModel::Forward(const TPoint6D& joints) const
 TPoint6D TMoxenRobotModel::ForwardChain(const double q[6]) const
 {
     const TRobotParams& p = params;
+    // All sines and cosines first, so that the products of the chain stay in
+    // registers rather than being saved around each call.
+    double c[6], s[6];
+    for (int k = 0; k < 6; ++k) {
+        c[k] = std::cos(q[k]);
+        s[k] = std::sin(q[k]);
+    }
     // baseFrameInv * M1, M1 = Rz(q1) T(p0): the chain's factors act on each
     // row alone, so the base rotation (a signed exchange of rows 0 and 1) is
     // applied to the first factor instead of to the whole chain.
-    const double c1 = std::cos(q[0]), s1 = std::sin(q[0]);
-    Chain a {{s1, -c1, 0}, {c1, s1, 0}, {0, 0, 1}, {0, 0, 0}};
+    Chain a {{s[0], -c[0], 0}, {c[0], s[0], 0}, {0, 0, 1}, {0, 0, 0}};
     a.Translate(p.p0, 0);
     // M2 = T(0, p1) Rx(-90) Rz(q2)
     a.Translate(0, p.p1);
     a.TurnXDown();
-    a.TurnZ(q[1]);
+    a.TurnZ(c[1], s[1]);
     // M3 = T(p3, 0) Rz(q3)
     a.Translate(p.p3, 0);
-    a.TurnZ(q[2]);
+    a.TurnZ(c[2], s[2]);
     // M4 = T(p4, p5) Rx(-90) Rz(q4)
     a.Translate(p.p4, p.p5);
     a.TurnXDown();
-    a.TurnZ(q[3]);
+    a.TurnZ(c[3], s[3]);
     // M5 = Rx(+90) Rz(q5)
     a.TurnXUp();
-    a.TurnZ(q[4]);
+    a.TurnZ(c[4], s[4]);
     // M6 = T(0, p6 + p7) Rx(-90) Rz(q6)
     a.Translate(0, p.p6 + p.p7);
     a.TurnXDown();
-    a.TurnZ(q[5]);
+    a.TurnZ(c[5], s[5]);
     TMatrix3x4 pose = a.Times(toolThenFlange);
     pose.v[11] += p.p2; // Tz(p2) on the left: neither rotation moves z
     return MatrixToPose(pose);
