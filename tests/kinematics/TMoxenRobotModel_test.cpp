@@ -1,8 +1,9 @@
 // The arm model against straightforward forms of its two computations: the
 // forward as the product of its six link matrices, and the inverse that took
 // every sine and cosine from an angle and solved each branch on its own. The
-// same poses, and the same solutions in the same order, equal to 1e-12, for
-// random arms, tools and targets.
+// same poses, and the same solutions in the same order, equal to 1e-12 up to
+// whole turns, for random arms, tools and targets (joints 4 and 6 of a wrist
+// close to its singularity to 1e-12 / |sin j5|, see Compare).
 
 #include "kinematics/TMoxenRobotModel.h"
 
@@ -10,6 +11,7 @@
 
 #include <cmath>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -147,7 +149,6 @@ TPoint6D ReferenceForward(const TMoxenRobotModel& model, const TPoint6D& joints)
 // ---- The comparison. ----
 
 struct Agreement {
-    int targets = 0;
     int solutions = 0;
     int bitEqual = 0; // solutions equal in all six values
     double worst = 0; // largest difference of joints 1, 2, 3 and 5
@@ -182,7 +183,6 @@ void Compare(const TMoxenRobotModel& model, const TPoint6D& target, Agreement& a
     }
     const auto actual = model.Inverse(target);
     ASSERT_EQ(actual->Count(), expected.size());
-    ++agreement.targets;
     for (uint32_t i = 0; i < actual->Count(); ++i) {
         const TPoint6D s = actual->GetAt(i);
         const double sin5 = std::fabs(std::sin(expected[i].v[4]));
@@ -224,12 +224,21 @@ void CompareForward(const TMoxenRobotModel& model, const TPoint6D& joints, Forwa
     }
 }
 
+std::string Text(double value)
+{
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
 void Report(const Agreement& a)
 {
+    if (a.solutions == 0)
+        return;
     ::testing::Test::RecordProperty("solutions", std::to_string(a.solutions));
     ::testing::Test::RecordProperty("bit_equal", std::to_string(a.bitEqual));
-    ::testing::Test::RecordProperty("worst_difference", std::to_string(a.worst));
-    ::testing::Test::RecordProperty("worst_wrist_difference_times_sin_j5", std::to_string(a.worstWrist));
+    ::testing::Test::RecordProperty("worst_difference", Text(a.worst));
+    ::testing::Test::RecordProperty("worst_wrist_difference_times_sin_j5", Text(a.worstWrist));
 }
 
 class ModelAgainstReference : public ::testing::Test {
@@ -268,8 +277,8 @@ TEST_F(ModelAgainstReference, ForwardOfRandomArmsAndJoints)
     for (int a = -2; a <= 2; ++a)
         for (int b = -2; b <= 2; ++b)
             CompareForward(model_, TPoint6D {{a * kPi / 2, b * kPi / 2, a * kPi / 2, b * kPi / 2, a * kPi, 0}}, gaps);
-    RecordProperty("worst_position_gap", std::to_string(gaps.position));
-    RecordProperty("worst_angle_gap", std::to_string(gaps.angle));
+    RecordProperty("worst_position_gap", Text(gaps.position));
+    RecordProperty("worst_angle_gap", Text(gaps.angle));
 }
 
 // Targets the arm reaches (from random joints) and poses anywhere around it,
