@@ -72,6 +72,8 @@ public:
     // evaluation and KeepBest(round).
     void RunRound(int round);
 
+    // The best member in place 0, the fitter of two roulette draws in each
+    // other place; uniform draws when no fitness is usable.
     void SelectPopulation();
     void EvaluateAll();
     void KeepBest(int round);
