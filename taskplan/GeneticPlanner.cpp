@@ -94,6 +94,7 @@ GeneticPlanner::GeneticPlanner(CellSetup cell, RandomSource& random, std::ostrea
     population_.resize(size);
     runningSums_.resize(size);
     copies_.resize(size);
+    sources_.resize(size);
     cuts_.resize(size / 2);
     marked_.reserve(size);
     freePlaces_.reserve(size);
@@ -169,8 +170,9 @@ void GeneticPlanner::KeepBest(int round)
 // that is not finite or not above 0) each place takes one uniform draw.
 // All draws are made against the population as it stands; a member drawn at
 // least once keeps its place, the places of the members not drawn take the
-// extra copies, so every copy is of an original member, and the best member
-// then changes places with place 0.
+// extra copies, so every copy is of an original member; the best member then
+// changes places with place 0, and copies of one member are moved apart so
+// that they do not form a crossover pair.
 void GeneticPlanner::SelectPopulation()
 {
     const std::size_t size = population_.size();
@@ -204,15 +206,48 @@ void GeneticPlanner::SelectPopulation()
         }
     }
     freePlaces_.clear();
-    for (std::size_t k = 0; k < size; ++k)
+    for (std::size_t k = 0; k < size; ++k) {
+        sources_[k] = static_cast<int>(k);
         if (copies_[k] == 0)
             freePlaces_.push_back(static_cast<int>(k));
+    }
     std::size_t next = 0;
-    for (std::size_t k = 0; k < size; ++k)
-        for (int extra = 1; extra < copies_[k]; ++extra)
-            population_[static_cast<std::size_t>(freePlaces_[next++])] = population_[k];
-    if (best != 0)
-        std::swap(population_[0], population_[best]);
+    for (std::size_t k = 0; k < size; ++k) {
+        for (int extra = 1; extra < copies_[k]; ++extra) {
+            const auto place = static_cast<std::size_t>(freePlaces_[next++]);
+            population_[place] = population_[k];
+            sources_[place] = static_cast<int>(k);
+        }
+    }
+    swapPlaces(0, best);
+    separateCopies();
+}
+
+void GeneticPlanner::swapPlaces(std::size_t a, std::size_t b)
+{
+    if (a == b)
+        return;
+    std::swap(population_[a], population_[b]);
+    std::swap(sources_[a], sources_[b]);
+}
+
+// Two copies of one member cross into themselves: the second of such a pair
+// changes places with a later member that makes no new pair of copies.
+void GeneticPlanner::separateCopies()
+{
+    const std::size_t size = population_.size();
+    for (std::size_t i = 1; i < size; i += 2) {
+        const int source = sources_[i - 1];
+        if (sources_[i] != source)
+            continue;
+        for (std::size_t j = i + 1; j < size; ++j) {
+            const std::size_t partner = j % 2 == 0 ? j + 1 : j - 1;
+            if (sources_[j] != source && (partner >= size || sources_[partner] != source)) {
+                swapPlaces(i, j);
+                break;
+            }
+        }
+    }
 }
 
 void GeneticPlanner::Crossover()

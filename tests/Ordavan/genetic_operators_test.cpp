@@ -187,20 +187,23 @@ TEST_F(Operators, KeepBestTakesStrictImprovementsOnly)
 // Every place ends as a copy of an original member, in the multiset that the
 // rule drew against the original running sums: the best member (the lower
 // index on a tie) in place 0, then for each other place the fitter of two
-// roulette draws (the first on a tie).
+// roulette draws (the first on a tie). Members drawn keep their places, the
+// others' places take the extra copies, and no crossover pair (places 0 and
+// 1, 2 and 3) holds two copies of one member.
 TEST_F(Operators, SelectionCopiesOriginalMembersOnly)
 {
     const struct {
         const char* name;
         std::vector<double> fitness;
         std::vector<float> draws;
-        std::vector<int> picked; // sorted
-        int first; // the member in place 0
+        std::vector<int> layout; // the original member in each place
     } cases[] = {
         // sums 0.1, 0.3, 0.6, 1.0: pairs (0, 2), (3, 0), (1, 1) give 2, 3, 1
-        {"best last", {0.1, 0.2, 0.3, 0.4}, {0.05f, 0.35f, 0.95f, 0.05f, 0.15f, 0.25f}, {1, 2, 3, 3}, 3},
-        // sums 0.25 ... 1.0: pairs (2, 0), (3, 1), (1, 3) give 2, 3, 1; all keep their places
-        {"ties", {0.25, 0.25, 0.25, 0.25}, {0.6f, 0.1f, 0.9f, 0.3f, 0.3f, 0.9f}, {0, 1, 2, 3}, 0},
+        {"best last", {0.1, 0.2, 0.3, 0.4}, {0.05f, 0.35f, 0.95f, 0.05f, 0.15f, 0.25f}, {3, 1, 2, 3}},
+        // sums 0.25 ... 1.0: pairs (2, 0), (3, 1), (1, 3) give 2, 3, 1
+        {"ties", {0.25, 0.25, 0.25, 0.25}, {0.6f, 0.1f, 0.9f, 0.3f, 0.3f, 0.9f}, {0, 1, 2, 3}},
+        // pairs (3, 0), (2, 2), (2, 0) give 3, 2, 2: places 0 and 1 would both hold 3
+        {"copies apart", {0.1, 0.2, 0.3, 0.4}, {0.95f, 0.05f, 0.35f, 0.45f, 0.5f, 0.05f}, {3, 2, 3, 2}},
     };
     const std::vector<std::vector<int>> orders = {{1, 2, 3, 4, 5}, {2, 1, 3, 4, 5}, {3, 1, 2, 4, 5}, {4, 1, 2, 3, 5}};
     for (const auto& c : cases) {
@@ -214,17 +217,15 @@ TEST_F(Operators, SelectionCopiesOriginalMembersOnly)
         }
         ga.SelectPopulation();
         EXPECT_EQ(random.used(), c.draws.size());
-        std::vector<int> picked;
+        std::vector<int> layout;
         for (const Chromosome& member : pop) {
             const auto it = std::find(orders.begin(), orders.end(), member.order);
             ASSERT_NE(it, orders.end());
             const int original = static_cast<int>(it - orders.begin());
             EXPECT_DOUBLE_EQ(member.fitness, c.fitness[static_cast<std::size_t>(original)]);
-            picked.push_back(original);
+            layout.push_back(original);
         }
-        EXPECT_EQ(picked[0], c.first);
-        std::sort(picked.begin(), picked.end());
-        EXPECT_EQ(picked, c.picked);
+        EXPECT_EQ(layout, c.layout);
     }
 }
 
