@@ -123,10 +123,10 @@ struct ModelSolutions {
 // What every branch of one inverse shares: the arm's constants, the wrist
 // centre and the first and third columns of the wrist rotation.
 struct ArmTarget {
-    ArmTarget(const TRobotParams& params, const TMatrix3x4& w)
+    ArmTarget(const TRobotParams& params, const TMatrix3x4& w, double elbowAngle, const Turn& turn)
         : p(params), wx(w.v[3]), wy(w.v[7]), wz(w.v[11]), r00(w.v[0]), r10(w.v[4]), r20(w.v[8]), r02(w.v[2]),
           r12(w.v[6]), r22(w.v[10]), links(p.p3 * p.p3 + p.p4 * p.p4 + p.p5 * p.p5), forearm(p.p4 * p.p4 + p.p5 * p.p5),
-          elbow(std::atan2(p.p4, p.p5)), elbowTurn(TurnOf(p.p4, p.p5))
+          elbow(elbowAngle), elbowTurn(turn)
     {
     }
 
@@ -202,6 +202,7 @@ void SolveJoint1(const ArmTarget& t, double theta1, const Turn& turn1, ModelSolu
 void TMoxenRobotModel::Init()
 {
     params = TRobotParams {78.6013, 0.0464, 341.097, 448.518, 80.0627, 427.78, 98.0679, 0, 0};
+    DeriveFromParams();
     const double offsets[6] = {kPi / 2, -kPi / 2, 0, 0, 0, 0};
     std::copy(offsets, offsets + 6, jointOffset);
     baseFrame = Rows(0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0);
@@ -212,6 +213,23 @@ void TMoxenRobotModel::Init()
     toolThenFlange = flangeFrame;
     flangeThenToolInv = flangeFrame;
     toolFromPose = false;
+}
+
+void TMoxenRobotModel::SetParams(const TRobotParams& p)
+{
+    // Bitwise, as the tool pose.
+    if (std::memcmp(&p, &params, sizeof p) == 0)
+        return;
+    params = p;
+    DeriveFromParams();
+}
+
+void TMoxenRobotModel::DeriveFromParams()
+{
+    elbowAngle = std::atan2(params.p4, params.p5);
+    const Turn elbow = TurnOf(params.p4, params.p5);
+    elbowCos = elbow.c;
+    elbowSin = elbow.s;
 }
 
 void TMoxenRobotModel::SetTool(const TMatrix3x4& m)
@@ -311,7 +329,7 @@ std::unique_ptr<TSolutionList> TMoxenRobotModel::Inverse(const TPoint6D& pose) c
     const double b = std::atan2(wy, wx);
     const Turn turnA = TurnOf(p1, root), turnB = TurnOf(wy, wx);
 
-    const ArmTarget target(params, w);
+    const ArmTarget target(params, w, elbowAngle, Turn {elbowCos, elbowSin});
     ModelSolutions model;
     SolveJoint1(target, b - a, Difference(turnB, turnA), model); // front
     SolveJoint1(target, b + a - kPi, Difference(turnB, Supplement(turnA)), model); // back

@@ -29,7 +29,9 @@ public:
     void SetToolPose(const TPoint6D& tool);
     // The tool matrix of a tool pose given on the flange: F * T * F.
     TMatrix3x4 ToolMatrix(const TPoint6D& tool) const;
-    void SetParams(const TRobotParams& p) { params = p; }
+    // Also derives the elbow angle that every inverse uses; a host sends the
+    // same parameters call after call, so unchanged ones are not derived again.
+    void SetParams(const TRobotParams& p);
 
     const TRobotParams& Params() const { return params; }
     const TMatrix3x4& Tool() const { return toolMatrix; }
@@ -37,8 +39,12 @@ public:
 private:
     // Pose of model angles q1..q6.
     TPoint6D ForwardChain(const double q[6]) const;
+    void DeriveFromParams();
 
     TRobotParams params;
+    double elbowAngle; // atan2(p4, p5) of params
+    double elbowCos; // cos and sin of elbowAngle
+    double elbowSin;
     double jointOffset[6];
     TMatrix3x4 baseFrame;
     TMatrix3x4 baseFrameInv;
