@@ -140,7 +140,7 @@ void BM_ForwardTrigCalls(benchmark::State& state)
     size_t i = 0;
     for (auto _ : state) {
         const Arguments& a = arguments[i++ % arguments.size()];
-        double out[18];
+        double out[17];
         for (int k = 0; k < 6; ++k) {
             out[2 * k] = std::sin(a.q[k]);
             out[2 * k + 1] = std::cos(a.q[k]);
