@@ -1,0 +1,83 @@
+// Pose generation on large models and on tight arcs: a straight seam on a
+// bare part and amid 1000 other boxes, the circular seams of a rod of
+// radius 5 standing in a plate and through a bracket, and the seams of a
+// bolt through a plate. Each iteration generates from scratch; "per_pose"
+// is the time per generated pose.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "fixtures/CrowdedModels.h"
+#include "fixtures/RoundSeamParts.h"
+#include "fixtures/Solids.h"
+#include "workpieces/paths/TWorkPath.h"
+
+namespace {
+
+std::size_t generate(const opencascade::handle<TViewShape>& model, const TGeoCurve& seam)
+{
+    TWorkPath path;
+    path.init(seam, model);
+    path.geneWorkPtsOrg();
+    return path.getWorkPts().size();
+}
+
+// Generates every seam per iteration and reports the poses made. The
+// model is meshed by a first generation outside the timing, as a workpiece
+// is once it has been probed.
+void run(benchmark::State& state, const opencascade::handle<TViewShape>& model,
+    const std::vector<opencascade::handle<Geom_Curve>>& curves)
+{
+    std::vector<TGeoCurve> seams;
+    for (const opencascade::handle<Geom_Curve>& curve : curves)
+        seams.emplace_back(curve, TUuid::createUuid());
+    generate(model, seams.front());
+    std::size_t poses = 0;
+    for (auto _ : state) {
+        poses = 0;
+        for (const TGeoCurve& seam : seams)
+            poses += generate(model, seam);
+    }
+    state.counters["poses"] = static_cast<double>(poses);
+    state.counters["per_pose"] = benchmark::Counter(
+        static_cast<double>(poses), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// Arg 0: the bare L-shaped solid; arg n > 0: the solid amid n boxes.
+void StraightSeam(benchmark::State& state)
+{
+    const int boxes = static_cast<int>(state.range(0));
+    const opencascade::handle<TViewShape> model = boxes == 0
+        ? opencascade::handle<TViewShape>(new TViewShape(Solids::lSolid()))
+        : CrowdedModels::amidBoxes(Solids::lSolid(), boxes);
+    run(state, model, {Solids::segment(Solids::lSolidCornerStart(), Solids::lSolidCornerEnd())});
+}
+BENCHMARK(StraightSeam)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void RodInPlate(benchmark::State& state)
+{
+    const RoundSeamParts::RodInPlate part = RoundSeamParts::rodInPlate(5.0);
+    run(state, new TViewShape(part.solid), {part.seam.curve});
+}
+BENCHMARK(RodInPlate)->Unit(benchmark::kMillisecond);
+
+void RodThroughBracket(benchmark::State& state)
+{
+    const RoundSeamParts::RodThroughBracket part = RoundSeamParts::rodThroughBracket(5.0);
+    std::vector<opencascade::handle<Geom_Curve>> curves;
+    for (const RoundSeamParts::RoundSeam& seam : part.seams)
+        curves.push_back(seam.curve);
+    run(state, new TViewShape(part.solid), curves);
+}
+BENCHMARK(RodThroughBracket)->Unit(benchmark::kMillisecond);
+
+// Arg 0: the six straight sides of the head; arg 1: the shank's circle.
+void BoltInPlate(benchmark::State& state)
+{
+    const RoundSeamParts::BoltInPlate part = RoundSeamParts::boltInPlate();
+    run(state, new TViewShape(part.solid),
+        state.range(0) == 0 ? part.headSides : std::vector<opencascade::handle<Geom_Curve>> {part.shankSeam.curve});
+}
+BENCHMARK(BoltInPlate)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
