@@ -3,15 +3,19 @@
 #include <BRepAlgo.hxx>
 #include <BRepAlgoAPI_Section.hxx>
 #include <BRepBndLib.hxx>
+#include <BRep_TFace.hxx>
 #include <BRep_Tool.hxx>
 #include <BndLib_Add3dCurve.hxx>
 #include <GeomAdaptor_Curve.hxx>
 #include <Precision.hxx>
+#include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
 #include <gp_Lin.hxx>
 
+#include <algorithm>
 #include <iostream>
 
 #include "bravix/BVH_Ray.h"
@@ -83,6 +87,36 @@ FaceReach FaceReach::within(const Bnd_Box& box) const
         kept.boxes.push_back(boxes[k]);
     }
     return kept;
+}
+
+std::vector<TopoDS_Shape> facesOf(const std::vector<TopoDS_Shape>& leaves)
+{
+    TopTools_IndexedMapOfShape map;
+    for (const TopoDS_Shape& leaf : leaves)
+        TopExp::MapShapes(leaf, TopAbs_FACE, map);
+    std::vector<TopoDS_Shape> faces;
+    faces.reserve(map.Extent());
+    for (int i = 1; i <= map.Extent(); ++i)
+        faces.push_back(map(i));
+    return faces;
+}
+
+bool sameShapes(const std::vector<TopoDS_Shape>& a, const std::vector<TopoDS_Shape>& b)
+{
+    return a.size() == b.size()
+        && std::equal(
+            a.begin(), a.end(), b.begin(), [](const TopoDS_Shape& x, const TopoDS_Shape& y) { return x.IsEqual(y); });
+}
+
+std::vector<const void*> meshesOf(const std::vector<TopoDS_Shape>& faces)
+{
+    std::vector<const void*> meshes;
+    meshes.reserve(faces.size());
+    for (const TopoDS_Shape& face : faces) {
+        const BRep_TFace* stored = dynamic_cast<const BRep_TFace*>(face.TShape().get());
+        meshes.push_back(stored != nullptr ? stored->Triangulation().get() : nullptr);
+    }
+    return meshes;
 }
 
 Bnd_Box probedBox(const opencascade::handle<Geom_Curve>& curve)

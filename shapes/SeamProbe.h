@@ -78,6 +78,31 @@ private:
     std::vector<Bnd_Box> boxes;
 };
 
+// The distinct faces of the placed leaf shapes, in the order the display
+// shape's getAllFace lists them.
+std::vector<TopoDS_Shape> facesOf(const std::vector<TopoDS_Shape>& leaves);
+
+// What the probes of one display shape keep between calls, each part with
+// the placed leaf shapes (getShapes(true)) it was built from: it serves
+// while the leaves are the same shapes at the same places (and, for the
+// triangles, with the same meshes), and is rebuilt otherwise. Shapes changed
+// in place (the same kernel shape edited) are not noticed.
+struct ShapeCache {
+    std::vector<TopoDS_Shape> faceLeaves;
+    FaceReach faces;
+    bool hasFaces = false;
+    // The display shape's triangle set was built from these; it is to be
+    // checked against them before its next use.
+    std::vector<TopoDS_Shape> triangleLeaves;
+    std::vector<const void*> meshes;
+    bool trianglesToCheck = false;
+};
+// Whether the two lists hold the same shapes, at the same places and in the
+// same orientations.
+bool sameShapes(const std::vector<TopoDS_Shape>& a, const std::vector<TopoDS_Shape>& b);
+// The triangulation of each face (null for a face without one).
+std::vector<const void*> meshesOf(const std::vector<TopoDS_Shape>& faces);
+
 // The box that holds every probe circle about the curve's points over its
 // range. The curve must have a finite range.
 Bnd_Box probedBox(const opencascade::handle<Geom_Curve>& curve);

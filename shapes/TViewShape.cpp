@@ -10,6 +10,7 @@
 #include <gp_Vec.hxx>
 
 #include "bravix/ShapeHandleModel.h"
+#include "shapes/SeamProbe.h"
 
 namespace {
 
@@ -191,5 +192,10 @@ void TViewShape::getAllEdges(ShapeMap& edges)
 
 void TViewShape::ClearTriangle()
 {
-    triangleSet.Clear();
+    // A set built here is kept until its next use shows that the leaves
+    // have changed; any other set is dropped.
+    if (probeCacheData && triangleSet.Size() > 0)
+        probeCacheData->trianglesToCheck = true;
+    else
+        triangleSet.Clear();
 }

@@ -17,11 +17,16 @@
 #include <gp_Vec.hxx>
 
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "bravix/TUuid.h"
 
 class TCollisionBox;
+namespace SeamProbe {
+class FaceReach;
+struct ShapeCache;
+} // namespace SeamProbe
 
 // Display shape of the model: a leaf presents one CAD shape, a group has a
 // null CAD shape and carries child display shapes in the kernel's child list.
@@ -92,7 +97,10 @@ public:
     TopoDS_Shape GetEntityShape() const { return entityShape; }
     void SetEntityShape(TopoDS_Shape shape) { entityShape = shape; }
 
-    // Empties the triangle cache so that the next query rebuilds it.
+    // Puts the triangle cache out of date: the next query rebuilds it from
+    // the leaves as they are then. (The set is kept when the leaves, their
+    // placements and their meshes are unchanged: a rebuild would give the
+    // same triangles.)
     void ClearTriangle();
 
     // ---- Collision accessors (collision proxies) go here. ----
@@ -169,9 +177,13 @@ public:
     bool IsValidSerchEdge(opencascade::handle<Geom_Curve> curve, std::vector<gp_Vec> directions);
 
 private:
-    // The cached triangle set, built when empty; its tree is built as well so
-    // that copies share it.
+    // The cached triangle set, built when empty or out of date; its tree is
+    // built as well so that copies share it.
     BRepExtrema_TriangleSet& builtTriangles();
+    // The faces of the leaves with their boxes, kept while the leaves are
+    // unchanged.
+    const SeamProbe::FaceReach& probeFaces();
+    SeamProbe::ShapeCache& probeCache();
 
 public:
     // ---- end of edge-face topology and seam sections ----
@@ -191,6 +203,8 @@ protected:
     int collisionBoxSize = 300;
     // Cached triangles of the shape for ray tests.
     BRepExtrema_TriangleSet triangleSet;
+    // Faces, boxes and triangles the probes keep between calls.
+    std::shared_ptr<SeamProbe::ShapeCache> probeCacheData;
 };
 
 template <class F>

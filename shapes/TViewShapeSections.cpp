@@ -29,17 +29,6 @@ bool hasFiniteRange(const opencascade::handle<Geom_Curve>& curve)
     return !Precision::IsInfinite(first) && !Precision::IsInfinite(last) && std::isfinite(last - first);
 }
 
-std::vector<TopoDS_Shape> allFaces(TViewShape& shape)
-{
-    TViewShape::ShapeMap map;
-    shape.getAllFace(map);
-    std::vector<TopoDS_Shape> faces;
-    faces.reserve(map.Extent());
-    for (int i = 1; i <= map.Extent(); ++i)
-        faces.push_back(map(i));
-    return faces;
-}
-
 gp_Vec faceNormal(const TopoDS_Shape& face)
 {
     const gp_Trsf frame = gpHandle::CalculateFaceNormalTrsf(face);
@@ -69,7 +58,7 @@ std::vector<TopoDS_Shape> TViewShape::GetAdjacentFace(opencascade::handle<Geom_C
     std::vector<TopoDS_Shape> adjacent;
     if (!hasFiniteRange(curve))
         return adjacent;
-    const SeamProbe::FaceReach faces(allFaces(*this));
+    const SeamProbe::FaceReach& faces = probeFaces();
     const TopoDS_Edge circle = ShapeHandle::makeProbeCircle(curve, middleParameter(curve), SeamProbe::kRadius);
     for (int k : SeamProbe::facesMet(faces, circle))
         adjacent.push_back(faces.faces()[k]);
@@ -81,7 +70,7 @@ std::vector<TopoDS_Shape> TViewShape::GetAllAdjacentFace(const opencascade::hand
     std::vector<TopoDS_Shape> adjacent;
     if (step <= 1e-5 || step > 0.5 || !hasFiniteRange(curve))
         return adjacent;
-    const SeamProbe::FaceReach faces(allFaces(*this));
+    const SeamProbe::FaceReach faces = probeFaces().within(SeamProbe::probedBox(curve));
     const double range = curve->LastParameter() - curve->FirstParameter();
     TopTools_IndexedMapOfShape found;
     for (double u = curve->FirstParameter(); u < curve->LastParameter();) {
@@ -98,17 +87,45 @@ std::vector<TopoDS_Shape> TViewShape::GetAllAdjacentFace(const opencascade::hand
     return adjacent;
 }
 
+SeamProbe::ShapeCache& TViewShape::probeCache()
+{
+    if (!probeCacheData)
+        probeCacheData = std::make_shared<SeamProbe::ShapeCache>();
+    return *probeCacheData;
+}
+
+const SeamProbe::FaceReach& TViewShape::probeFaces()
+{
+    SeamProbe::ShapeCache& cache = probeCache();
+    std::vector<TopoDS_Shape> leaves = getShapes(true);
+    if (!cache.hasFaces || !SeamProbe::sameShapes(leaves, cache.faceLeaves)) {
+        cache.faces = SeamProbe::FaceReach(SeamProbe::facesOf(leaves));
+        cache.faceLeaves = std::move(leaves);
+        cache.hasFaces = true;
+    }
+    return cache.faces;
+}
+
 BRepExtrema_TriangleSet& TViewShape::builtTriangles()
 {
-    if (triangleSet.Size() > 0)
+    SeamProbe::ShapeCache& cache = probeCache();
+    if (triangleSet.Size() > 0 && !cache.trianglesToCheck)
         return triangleSet;
+    std::vector<TopoDS_Shape> leaves = getShapes(true);
+    cache.trianglesToCheck = false;
+    if (triangleSet.Size() > 0 && SeamProbe::sameShapes(leaves, cache.triangleLeaves)
+        && SeamProbe::meshesOf(probeFaces().faces()) == cache.meshes)
+        return triangleSet; // a rebuild would give the same triangles
     BRep_Builder builder;
     TopoDS_Compound compound;
     builder.MakeCompound(compound);
-    for (const TopoDS_Shape& shape : getShapes(true))
+    for (const TopoDS_Shape& shape : leaves)
         builder.Add(compound, shape);
     triangleSet = BVH_Ray(compound).TriangleSet();
     triangleSet.BVH();
+    // Read after the build, which meshes the faces that had no mesh.
+    cache.meshes = SeamProbe::meshesOf(probeFaces().faces());
+    cache.triangleLeaves = std::move(leaves);
     return triangleSet;
 }
 
