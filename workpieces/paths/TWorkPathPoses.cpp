@@ -244,7 +244,10 @@ void TWorkPath::checkWireSection(const std::vector<TopoDS_Shape>& faces,
         if (w.Angle(vA) < closing)
             return; // the faces close up: the seam ends here
         w.Reverse();
-        if (!dirs.empty() && w.Angle(dirs.back()) > maxTurn) {
+        // The torch turns with the seam: only the turn beyond the seam's
+        // own, since the last direction's sample, counts.
+        if (!dirs.empty()
+            && w.Angle(SeamPoseSteps::turnedWithSeam(dirs.back(), samples[dirSamples.back()].second, T)) > maxTurn) {
             freshPair = true;
             continue;
         }
