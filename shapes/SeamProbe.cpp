@@ -164,12 +164,16 @@ std::vector<gp_Pnt> sectionWithFaces(
     return points;
 }
 
-std::vector<int> facesMet(const FaceReach& reach, const TopoDS_Edge& circle)
+Crossings facesMet(const FaceReach& reach, const TopoDS_Edge& circle)
 {
-    std::vector<int> met;
+    Crossings met;
     for (int k : reach.near(circleBox(circle))) {
-        if (!sectionWithFace(circle, reach.faces()[k]).empty())
-            met.push_back(k);
+        const std::vector<gp_Pnt> points = sectionWithFace(circle, reach.faces()[k]);
+        if (points.empty())
+            continue;
+        met.points.insert(met.points.end(), points.begin(), points.end());
+        met.faceIndices.insert(met.faceIndices.end(), points.size(), static_cast<int>(met.faces.size()));
+        met.faces.push_back(reach.faces()[k]);
     }
     return met;
 }

@@ -120,9 +120,16 @@ std::vector<gp_Pnt> sectionWithFace(const TopoDS_Shape& circle, const TopoDS_Sha
 std::vector<gp_Pnt> sectionWithFaces(
     const TopoDS_Shape& circle, const std::vector<TopoDS_Shape>& faces, std::vector<int>& faceIndices);
 
-// Positions (in reach.faces()) of the faces that the circle crosses, in face
-// order; each face is sectioned alone.
-std::vector<int> facesMet(const FaceReach& reach, const TopoDS_Edge& circle);
+// The faces in reach that the circle crosses, each sectioned alone, in face
+// order, with their section points in that order; faceIndices gives each
+// point's position in `faces`. The points are those sectionAt gives for
+// these faces at the same circle.
+struct Crossings {
+    std::vector<TopoDS_Shape> faces;
+    std::vector<gp_Pnt> points;
+    std::vector<int> faceIndices;
+};
+Crossings facesMet(const FaceReach& reach, const TopoDS_Edge& circle);
 
 // The section points of the probe circle about the seam point (point,
 // tangent) with the faces in reach, as sectionWithFaces gives them for every

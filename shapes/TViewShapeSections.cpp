@@ -40,6 +40,12 @@ double middleParameter(const opencascade::handle<Geom_Curve>& curve)
     return 0.5 * (curve->FirstParameter() + curve->LastParameter());
 }
 
+SeamProbe::Crossings crossingsAt(
+    const SeamProbe::FaceReach& reach, const opencascade::handle<Geom_Curve>& curve, double u)
+{
+    return SeamProbe::facesMet(reach, ShapeHandle::makeProbeCircle(curve, u, SeamProbe::kRadius));
+}
+
 } // namespace
 
 std::vector<gp_Pnt> TViewShape::GetCircleAndOneFaceSection(const TopoDS_Shape& circle, TopoDS_Shape face)
@@ -55,14 +61,9 @@ std::vector<gp_Pnt> TViewShape::GetCircleAndFaceSection(
 
 std::vector<TopoDS_Shape> TViewShape::GetAdjacentFace(opencascade::handle<Geom_Curve> curve)
 {
-    std::vector<TopoDS_Shape> adjacent;
     if (!hasFiniteRange(curve))
-        return adjacent;
-    const SeamProbe::FaceReach& faces = probeFaces();
-    const TopoDS_Edge circle = ShapeHandle::makeProbeCircle(curve, middleParameter(curve), SeamProbe::kRadius);
-    for (int k : SeamProbe::facesMet(faces, circle))
-        adjacent.push_back(faces.faces()[k]);
-    return adjacent;
+        return {};
+    return crossingsAt(probeFaces(), curve, middleParameter(curve)).faces;
 }
 
 std::vector<TopoDS_Shape> TViewShape::GetAllAdjacentFace(const opencascade::handle<Geom_Curve>& curve, double step)
@@ -74,9 +75,8 @@ std::vector<TopoDS_Shape> TViewShape::GetAllAdjacentFace(const opencascade::hand
     const double range = curve->LastParameter() - curve->FirstParameter();
     TopTools_IndexedMapOfShape found;
     for (double u = curve->FirstParameter(); u < curve->LastParameter();) {
-        const TopoDS_Edge circle = ShapeHandle::makeProbeCircle(curve, u, SeamProbe::kRadius);
-        for (int k : SeamProbe::facesMet(faces, circle))
-            found.Add(faces.faces()[k]);
+        for (const TopoDS_Shape& face : crossingsAt(faces, curve, u).faces)
+            found.Add(face);
         const double next = u + step * range;
         if (!(next > u))
             break; // parameters too large for the step to move them on
@@ -147,23 +147,26 @@ bool TViewShape::GetWeldVectorFromSectionPoints(
 
 std::vector<TopoDS_Shape> TViewShape::GetAdjacentValidFace(opencascade::handle<Geom_Curve> curve)
 {
-    const std::vector<TopoDS_Shape> faces = GetAdjacentFace(curve);
-    if (faces.size() < 2)
+    if (!hasFiniteRange(curve))
         return {};
+    // The probe that finds the faces also gives their section points.
     const double middle = middleParameter(curve);
-    std::vector<int> faceIndices;
-    const std::vector<gp_Pnt> points = SeamProbe::sectionAt(SeamProbe::FaceReach(faces), curve, middle, faceIndices);
-    if (points.size() < 2)
+    const SeamProbe::Crossings met = crossingsAt(probeFaces(), curve, middle);
+    if (met.faces.size() < 2 || met.points.size() < 2)
         return {};
     int first = 0, second = 0;
-    if (!GetWeldVectorFromSectionPoints(curve->Value(middle), points, first, second))
+    if (!GetWeldVectorFromSectionPoints(curve->Value(middle), met.points, first, second))
         return {};
-    return {faces[faceIndices[first]], faces[faceIndices[second]]};
+    return {met.faces[met.faceIndices[first]], met.faces[met.faceIndices[second]]};
 }
 
 bool TViewShape::IsConcaveEdgeABS(opencascade::handle<Geom_Curve> curve, bool strict, std::vector<gp_Vec> directions)
 {
-    const std::vector<TopoDS_Shape> faces = GetAdjacentFace(curve);
+    if (!hasFiniteRange(curve))
+        return false;
+    const double middle = middleParameter(curve);
+    const SeamProbe::Crossings met = crossingsAt(probeFaces(), curve, middle);
+    const std::vector<TopoDS_Shape>& faces = met.faces;
     if (faces.size() < 2)
         return false;
     const SeamProbe::FaceReach reach(faces);
@@ -179,8 +182,10 @@ bool TViewShape::IsConcaveEdgeABS(opencascade::handle<Geom_Curve> curve, bool st
     const double sampleEnd = start + 5.0 * range / length;
     int withPair = 0;
     for (double u = start + range / 2.0; u > sampleEnd; u = start + (u - start) / 2.0) {
-        std::vector<int> faceIndices;
-        const std::vector<gp_Pnt> points = SeamProbe::sectionAt(reach, curve, u, faceIndices);
+        // The first sample is usually the probe that found the faces.
+        std::vector<int> faceIndices = met.faceIndices;
+        const std::vector<gp_Pnt> points
+            = u == middle ? met.points : SeamProbe::sectionAt(reach, curve, u, faceIndices);
         if (points.size() < 2)
             return false;
         int first = 0, second = 0;

@@ -1,6 +1,7 @@
 // Seam probes on large models: the adjacent faces of a seam on a bare part
 // and on the same part inside a group of 1000 other boxes, and the
 // concave-edge tests over every edge of a bolted assembly.
+#include <BRepBuilderAPI_NurbsConvert.hxx>
 #include <BRep_Tool.hxx>
 #include <TopoDS.hxx>
 #include <benchmark/benchmark.h>
@@ -52,12 +53,16 @@ std::vector<opencascade::handle<Geom_Curve>> edgeCurves(const opencascade::handl
     return curves;
 }
 
-// Every edge of an assembly of 5 bolted plates and 5 rods through
-// brackets, tested as a workpiece does when it lists its seams.
+// Every edge of an assembly of 6 bolted plates and 6 rods through
+// brackets, tested as a workpiece does when it lists its seams. Arg 1
+// converts every face and edge to NURBS first, as assemblies exported by
+// many CAD systems arrive.
 template <bool Sampled>
 void BM_ConcaveEdgesOfAssembly(benchmark::State& state)
 {
-    const opencascade::handle<TViewShape> model = new TViewShape(RoundSeamParts::boltedAssembly(5));
+    const TopoDS_Shape assembly = RoundSeamParts::boltedAssembly(6);
+    const opencascade::handle<TViewShape> model
+        = new TViewShape(state.range(0) == 0 ? assembly : BRepBuilderAPI_NurbsConvert(assembly, true).Shape());
     const std::vector<opencascade::handle<Geom_Curve>> curves = edgeCurves(model);
     BRepExtrema_TriangleSet triangles;
     model->Triangle(triangles); // meshes the model once, outside the timing
@@ -72,7 +77,7 @@ void BM_ConcaveEdgesOfAssembly(benchmark::State& state)
     state.counters["per_edge"] = benchmark::Counter(static_cast<double>(curves.size()),
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK_TEMPLATE(BM_ConcaveEdgesOfAssembly, true)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_TEMPLATE(BM_ConcaveEdgesOfAssembly, false)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_TEMPLATE(BM_ConcaveEdgesOfAssembly, true)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_TEMPLATE(BM_ConcaveEdgesOfAssembly, false)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -29,10 +29,7 @@ std::vector<TopoDS_Shape> allFaces(const opencascade::handle<TViewShape>& view)
 {
     TViewShape::ShapeMap map;
     view->getAllFace(map);
-    std::vector<TopoDS_Shape> faces;
-    for (int i = 1; i <= map.Extent(); ++i)
-        faces.push_back(map(i));
-    return faces;
+    return std::vector<TopoDS_Shape>(map.cbegin(), map.cend());
 }
 
 } // namespace
@@ -52,13 +49,20 @@ TEST(SeamProbe, AvailableEdgeWindowIsOpenAndNeedsALongerEdge)
 
 TEST(SeamProbe, SectionsInReachAreThoseOfEveryFace)
 {
-    // A plate with bosses: along the foot of the first boss and across the
-    // plate, the filtered section gives every face's points in face order.
-    const opencascade::handle<TViewShape> view = new TViewShape(Solids::plateWithBosses(9));
-    const std::vector<TopoDS_Shape> faces = allFaces(view);
-    const SeamProbe::FaceReach reach(faces);
-    for (const opencascade::handle<Geom_Curve>& seam : {Solids::segment(gp_Pnt(10, 10, 0), gp_Pnt(30, 10, 0)),
-             Solids::segment(gp_Pnt(0, 30, 0), gp_Pnt(120, 30, 0))}) {
+    // A plate with bosses (along the foot of the first boss and across the
+    // plate) and a rod in a plate (around its foot): the filtered section
+    // gives every face's points in face order.
+    struct Case {
+        TopoDS_Shape shape;
+        opencascade::handle<Geom_Curve> seam;
+    };
+    const RoundSeamParts::RodInPlate rod = RoundSeamParts::rodInPlate(5.0);
+    for (const Case& c : {Case {Solids::plateWithBosses(9), Solids::segment(gp_Pnt(10, 10, 0), gp_Pnt(30, 10, 0))},
+             Case {Solids::plateWithBosses(9), Solids::segment(gp_Pnt(0, 30, 0), gp_Pnt(120, 30, 0))},
+             Case {rod.solid, rod.seam.curve}}) {
+        const std::vector<TopoDS_Shape> faces = allFaces(new TViewShape(c.shape));
+        const SeamProbe::FaceReach reach(faces);
+        const opencascade::handle<Geom_Curve>& seam = c.seam;
         for (double u = seam->FirstParameter(); u <= seam->LastParameter(); u += 2.5) {
             gp_Pnt point;
             gp_Vec tangent;
@@ -71,6 +75,14 @@ TEST(SeamProbe, SectionsInReachAreThoseOfEveryFace)
             EXPECT_EQ(filtered, every) << u;
             for (std::size_t k = 0; k < all.size(); ++k)
                 EXPECT_EQ(near[k].Distance(all[k]), 0.0) << u;
+            // Sectioning the faces one by one gives the same points, which
+            // the concavity tests take from the probe that found the faces.
+            const SeamProbe::Crossings met = SeamProbe::facesMet(reach, SeamProbe::circleAt(point, tangent));
+            ASSERT_EQ(met.points.size(), all.size()) << u;
+            for (std::size_t k = 0; k < all.size(); ++k) {
+                EXPECT_EQ(met.points[k].Distance(all[k]), 0.0) << u;
+                EXPECT_TRUE(met.faces[met.faceIndices[k]].IsSame(faces[every[k]])) << u;
+            }
         }
     }
 }

@@ -14,30 +14,28 @@
 
 namespace {
 
-std::size_t generate(const opencascade::handle<TViewShape>& model, const TGeoCurve& seam)
-{
-    TWorkPath path;
-    path.init(seam, model);
-    path.geneWorkPtsOrg();
-    return path.getWorkPts().size();
-}
-
 // Generates every seam per iteration and reports the poses made. The
-// model is meshed by a first generation outside the timing, as a workpiece
-// is once it has been probed.
+// model is meshed by a first run outside the timing, as a workpiece is once
+// it has been probed.
 void run(benchmark::State& state, const opencascade::handle<TViewShape>& model,
     const std::vector<opencascade::handle<Geom_Curve>>& curves)
 {
     std::vector<TGeoCurve> seams;
     for (const opencascade::handle<Geom_Curve>& curve : curves)
         seams.emplace_back(curve, TUuid::createUuid());
-    generate(model, seams.front());
-    std::size_t poses = 0;
-    for (auto _ : state) {
-        poses = 0;
-        for (const TGeoCurve& seam : seams)
-            poses += generate(model, seam);
-    }
+    const auto generateAll = [&]() {
+        std::size_t poses = 0;
+        for (const TGeoCurve& seam : seams) {
+            TWorkPath path;
+            path.init(seam, model);
+            path.geneWorkPtsOrg();
+            poses += path.getWorkPts().size();
+        }
+        return poses;
+    };
+    std::size_t poses = generateAll();
+    for (auto _ : state)
+        poses = generateAll();
     state.counters["poses"] = static_cast<double>(poses);
     state.counters["per_pose"] = benchmark::Counter(
         static_cast<double>(poses), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
