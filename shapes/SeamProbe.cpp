@@ -108,15 +108,32 @@ bool sameShapes(const std::vector<TopoDS_Shape>& a, const std::vector<TopoDS_Sha
             a.begin(), a.end(), b.begin(), [](const TopoDS_Shape& x, const TopoDS_Shape& y) { return x.IsEqual(y); });
 }
 
+namespace {
+
+const void* meshOf(const TopoDS_Shape& face)
+{
+    const opencascade::handle<TopoDS_TShape>& stored = face.TShape();
+    if (stored.IsNull() || stored->DynamicType() != STANDARD_TYPE(BRep_TFace))
+        return nullptr;
+    return static_cast<const BRep_TFace*>(stored.get())->Triangulation().get();
+}
+
+} // namespace
+
 std::vector<const void*> meshesOf(const std::vector<TopoDS_Shape>& faces)
 {
     std::vector<const void*> meshes;
     meshes.reserve(faces.size());
-    for (const TopoDS_Shape& face : faces) {
-        const BRep_TFace* stored = dynamic_cast<const BRep_TFace*>(face.TShape().get());
-        meshes.push_back(stored != nullptr ? stored->Triangulation().get() : nullptr);
-    }
+    for (const TopoDS_Shape& face : faces)
+        meshes.push_back(meshOf(face));
     return meshes;
+}
+
+bool sameMeshes(const std::vector<TopoDS_Shape>& faces, const std::vector<const void*>& meshes)
+{
+    return faces.size() == meshes.size()
+        && std::equal(faces.begin(), faces.end(), meshes.begin(),
+            [](const TopoDS_Shape& face, const void* mesh) { return meshOf(face) == mesh; });
 }
 
 Bnd_Box probedBox(const opencascade::handle<Geom_Curve>& curve)

@@ -102,6 +102,8 @@ struct ShapeCache {
 bool sameShapes(const std::vector<TopoDS_Shape>& a, const std::vector<TopoDS_Shape>& b);
 // The triangulation of each face (null for a face without one).
 std::vector<const void*> meshesOf(const std::vector<TopoDS_Shape>& faces);
+// Whether meshes == meshesOf(faces).
+bool sameMeshes(const std::vector<TopoDS_Shape>& faces, const std::vector<const void*>& meshes);
 
 // The box that holds every probe circle about the curve's points over its
 // range. The curve must have a finite range.

@@ -111,21 +111,22 @@ BRepExtrema_TriangleSet& TViewShape::builtTriangles()
     SeamProbe::ShapeCache& cache = probeCache();
     if (triangleSet.Size() > 0 && !cache.trianglesToCheck)
         return triangleSet;
-    std::vector<TopoDS_Shape> leaves = getShapes(true);
     cache.trianglesToCheck = false;
-    if (triangleSet.Size() > 0 && SeamProbe::sameShapes(leaves, cache.triangleLeaves)
-        && SeamProbe::meshesOf(probeFaces().faces()) == cache.meshes)
+    // The kept faces are brought up to date with the leaves first.
+    const std::vector<TopoDS_Shape>& faces = probeFaces().faces();
+    if (triangleSet.Size() > 0 && SeamProbe::sameShapes(cache.faceLeaves, cache.triangleLeaves)
+        && SeamProbe::sameMeshes(faces, cache.meshes))
         return triangleSet; // a rebuild would give the same triangles
     BRep_Builder builder;
     TopoDS_Compound compound;
     builder.MakeCompound(compound);
-    for (const TopoDS_Shape& shape : leaves)
+    for (const TopoDS_Shape& shape : cache.faceLeaves)
         builder.Add(compound, shape);
     triangleSet = BVH_Ray(compound).TriangleSet();
     triangleSet.BVH();
     // Read after the build, which meshes the faces that had no mesh.
-    cache.meshes = SeamProbe::meshesOf(probeFaces().faces());
-    cache.triangleLeaves = std::move(leaves);
+    cache.meshes = SeamProbe::meshesOf(faces);
+    cache.triangleLeaves = cache.faceLeaves;
     return triangleSet;
 }
 

@@ -15,21 +15,25 @@
 
 namespace {
 
-// Arg 0: the bare L-shaped solid; arg n > 0: the solid amid n boxes.
-opencascade::handle<TViewShape> lSolidModel(int boxes)
+// Arg 0: the bare L-shaped solid; arg 1000: the solid amid 1000 boxes. Both
+// models are built (and meshed) before either runs, so that both run with
+// the same memory in use.
+const opencascade::handle<TViewShape>& lSolidModel(int boxes)
 {
-    if (boxes == 0)
-        return new TViewShape(Solids::lSolid());
-    return CrowdedModels::amidBoxes(Solids::lSolid(), boxes);
+    static const opencascade::handle<TViewShape> bare = new TViewShape(Solids::lSolid());
+    static const opencascade::handle<TViewShape> crowded = CrowdedModels::amidBoxes(Solids::lSolid(), 1000);
+    for (const opencascade::handle<TViewShape>& model : {bare, crowded}) {
+        BRepExtrema_TriangleSet triangles;
+        model->Triangle(triangles);
+    }
+    return boxes == 0 ? bare : crowded;
 }
 
 void BM_GetAllAdjacentFace(benchmark::State& state)
 {
-    const opencascade::handle<TViewShape> model = lSolidModel(static_cast<int>(state.range(0)));
+    const opencascade::handle<TViewShape>& model = lSolidModel(static_cast<int>(state.range(0)));
     const opencascade::handle<Geom_Curve> corner
         = Solids::segment(Solids::lSolidCornerStart(), Solids::lSolidCornerEnd());
-    BRepExtrema_TriangleSet triangles;
-    model->Triangle(triangles); // meshes the model once, outside the timing
     std::size_t found = 0;
     for (auto _ : state)
         found = model->GetAllAdjacentFace(corner, 0.1).size();
