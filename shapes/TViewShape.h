@@ -139,7 +139,9 @@ public:
     // Seam sections (TViewShapeSections.cpp). Curves are in world
     // coordinates, as are the faces and triangles of this shape that the
     // queries use. The probe circle at u has radius 5.0, its centre on the
-    // curve and its plane normal to the curve's tangent.
+    // curve and its plane normal to the curve's tangent. The faces with their
+    // boxes, and the triangles, are kept between calls while the leaves,
+    // their placements and meshes stay the same.
     //
     // The points where the circle edge crosses the face. A failed section
     // prints "error at checkWireSection", an invalid one "no Section. Adjacent
@@ -203,7 +205,8 @@ protected:
     int collisionBoxSize = 300;
     // Cached triangles of the shape for ray tests.
     BRepExtrema_TriangleSet triangleSet;
-    // Faces, boxes and triangles the probes keep between calls.
+    // The faces and boxes the probes keep between calls, and what the
+    // triangle set was built from.
     std::shared_ptr<SeamProbe::ShapeCache> probeCacheData;
 };
 
