@@ -165,24 +165,32 @@ bool TViewShape::IsConcaveEdgeABS(opencascade::handle<Geom_Curve> curve, bool st
 {
     if (!hasFiniteRange(curve))
         return false;
-    const double middle = middleParameter(curve);
-    const SeamProbe::Crossings met = crossingsAt(probeFaces(), curve, middle);
-    const std::vector<TopoDS_Shape>& faces = met.faces;
-    if (faces.size() < 2)
-        return false;
-    const SeamProbe::FaceReach reach(faces);
     const double start = curve->FirstParameter();
     const double range = curve->LastParameter() - start;
     GeomAdaptor_Curve adaptor(curve, start, start + range);
     const double length = GCPnts_AbscissaPoint::Length(adaptor);
     if (strict && length < 40.0)
         return false;
+    // Samples halve their way from the middle toward the point 5 from the start.
+    std::vector<double> samples;
+    const double sampleEnd = start + 5.0 * range / length;
+    for (double u = start + range / 2.0; u > sampleEnd; u = start + (u - start) / 2.0)
+        samples.push_back(u);
+    // Every way out but two samples with a pair answers false, so the test
+    // stops probing once too few samples are left for two pairs.
+    if (samples.size() < 2)
+        return false;
+    const double middle = middleParameter(curve);
+    const SeamProbe::Crossings met = crossingsAt(probeFaces(), curve, middle);
+    const std::vector<TopoDS_Shape>& faces = met.faces;
+    if (faces.size() < 2)
+        return false;
+    const SeamProbe::FaceReach reach(faces);
     const bool checkNormals = strict && directions.size() == 2;
     const double normalWindow = SeamProbe::radians(SeamProbe::kNormalWindowDegrees);
-    // Samples halve their way from the middle toward the point 5 from the start.
-    const double sampleEnd = start + 5.0 * range / length;
-    int withPair = 0;
-    for (double u = start + range / 2.0; u > sampleEnd; u = start + (u - start) / 2.0) {
+    std::size_t withPair = 0;
+    for (std::size_t k = 0; k < samples.size() && withPair + (samples.size() - k) >= 2; ++k) {
+        const double u = samples[k];
         // The first sample is usually the probe that found the faces.
         std::vector<int> faceIndices = met.faceIndices;
         const std::vector<gp_Pnt> points
