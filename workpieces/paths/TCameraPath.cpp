@@ -1,10 +1,10 @@
 #include "workpieces/paths/TCameraPath.h"
 
 #include "bravix/JsonNumber.h"
+#include "bravix/RecordMembers.h"
 #include "bravix/gpHandle.h"
 #include "workpieces/paths/PathClass.h"
 #include "workpieces/paths/PathRecordLists.h"
-#include "workpieces/paths/RecordMembers.h"
 
 TCameraPath::TCameraPath()
 {
@@ -81,8 +81,8 @@ bool TCameraPath::FromJson(const Json::Value& json)
     TShape::FromJson(json);
     workPts = PathRecordLists::posesFromJson(json["workPts"]);
     initPts = PathRecordLists::posesFromJson(json["workPtsOrg"]);
-    searchType = RecordMembers::text(json["searchType"]);
-    searchHeight = RecordMembers::number(json["searchHeight"]);
+    searchType = RecordMembers::OrDefault::text(json["searchType"]);
+    searchHeight = RecordMembers::OrDefault::number(json["searchHeight"]);
     cameraState = TGrpState();
     cameraState.fromJson(json["CameraTCP"]);
     PathRecordLists::appendStates(json["PathState"], PathState);

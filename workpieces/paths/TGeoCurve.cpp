@@ -20,9 +20,9 @@
 #include <sstream>
 
 #include "bravix/DataHandle.h"
+#include "bravix/RecordMembers.h"
 #include "bravix/ShapeHandleCurves.h"
 #include "bravix/gpHandle.h"
-#include "workpieces/paths/RecordMembers.h"
 
 namespace {
 
@@ -348,14 +348,14 @@ bool TGeoCurve::read(Json::Value v)
     // a record of another type is left unread.
     if (!v.isObject() && !v.isNull())
         return true;
-    uuid = TUuid::fromStr(RecordMembers::text(v["uuid"]));
-    curve = curveFromText(RecordMembers::text(v["data"]));
+    uuid = TUuid::fromStr(RecordMembers::OrDefault::text(v["uuid"]));
+    curve = curveFromText(RecordMembers::OrDefault::text(v["data"]));
     if (v["oriCurve"].isNull())
         return true;
-    oriCurve = curveFromText(RecordMembers::text(v["oriCurve"]));
+    oriCurve = curveFromText(RecordMembers::OrDefault::text(v["oriCurve"]));
     const char* faceKeys[2] = {"truncatedPlane1", "truncatedPlane2"};
     for (int i = 0; i < 2; ++i) {
-        const std::string text = RecordMembers::text(v[faceKeys[i]]);
+        const std::string text = RecordMembers::OrDefault::text(v[faceKeys[i]]);
         if (text.empty())
             continue;
         TopoDS_Shape shape = DataHandle::StringToTopoDS(text);

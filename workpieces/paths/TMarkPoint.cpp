@@ -2,7 +2,7 @@
 
 #include "bravix/DataHandle.h"
 #include "bravix/JsonNumber.h"
-#include "workpieces/paths/RecordMembers.h"
+#include "bravix/RecordMembers.h"
 
 Json::Value TMarkPoint::ToJson() const
 {
@@ -22,10 +22,10 @@ bool TMarkPoint::FromJson(const Json::Value& json)
         return false;
     locEuler = LocEuler();
     locEuler.FromJson(json["locEuler"]);
-    idx = RecordMembers::integer(json["idx"]);
+    idx = RecordMembers::OrDefault::integer(json["idx"]);
     gantryPnt = DataHandle::JsonArr2Pt(json["gantryPnt"]);
-    selfRotate = RecordMembers::number(json["selfRotate"]);
-    push = RecordMembers::number(json["push"]);
-    pitch = RecordMembers::number(json["pitch"]);
+    selfRotate = RecordMembers::OrDefault::number(json["selfRotate"]);
+    push = RecordMembers::OrDefault::number(json["push"]);
+    pitch = RecordMembers::OrDefault::number(json["pitch"]);
     return true;
 }

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "bravix/JsonNumber.h"
-#include "workpieces/paths/RecordMembers.h"
+#include "bravix/RecordMembers.h"
 
 namespace {
 
@@ -58,7 +58,8 @@ bool TMultiPath::FromJson(const Json::Value& json)
     const Json::Value& params = json["multiParam"];
     for (std::size_t i = 0; i < multiParam.size(); ++i) {
         const Json::ArrayIndex index = static_cast<Json::ArrayIndex>(i);
-        multiParam[i] = params.isArray() && index < params.size() ? RecordMembers::number(params[index]) : 0.0;
+        multiParam[i]
+            = params.isArray() && index < params.size() ? RecordMembers::OrDefault::number(params[index]) : 0.0;
     }
     return true;
 }

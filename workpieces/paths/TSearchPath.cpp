@@ -1,9 +1,9 @@
 #include "workpieces/paths/TSearchPath.h"
 
 #include "bravix/JsonNumber.h"
+#include "bravix/RecordMembers.h"
 #include "bravix/gpHandle.h"
 #include "workpieces/paths/PathClass.h"
-#include "workpieces/paths/RecordMembers.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ bool TSearchPath::FromJson(const Json::Value& json)
 {
     if (!json.isObject())
         return false;
-    searchHeight = RecordMembers::number(json["searchHeight"]);
-    searchType = RecordMembers::text(json["searchType"]);
+    searchHeight = RecordMembers::OrDefault::number(json["searchHeight"]);
+    searchType = RecordMembers::OrDefault::text(json["searchType"]);
     return TWorkPath::FromJson(json);
 }

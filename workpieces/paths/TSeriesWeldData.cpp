@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "bravix/JsonNumber.h"
+#include "bravix/RecordMembers.h"
 #include "workpieces/paths/PathClass.h"
-#include "workpieces/paths/RecordMembers.h"
 
 namespace {
 
@@ -259,6 +259,6 @@ bool TSeriesWeldData::FromJson(const Json::Value& json)
         mark.FromJson(record);
         markPoints.push_back(mark);
     }
-    cornerChangeDist = RecordMembers::number(json["cornerChangeDist"]);
+    cornerChangeDist = RecordMembers::OrDefault::number(json["cornerChangeDist"]);
     return true;
 }

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "bravix/JsonNumber.h"
-#include "workpieces/paths/RecordMembers.h"
+#include "bravix/RecordMembers.h"
 
 namespace {
 
@@ -98,10 +98,10 @@ bool TWeldPath::FromJson(const Json::Value& json)
 {
     if (!json.isObject())
         return false;
-    channelPort = RecordMembers::integer(json["channelPort"]);
-    setMaxSmoothness(RecordMembers::number(json["maxSmoothness"]));
-    runWeldMode = RecordMembers::integer(json["runWeldMode"]);
-    wireLen = RecordMembers::number(json["wireLen"]);
-    edgeType = RecordMembers::text(json["edgeType"]);
+    channelPort = RecordMembers::OrDefault::integer(json["channelPort"]);
+    setMaxSmoothness(RecordMembers::OrDefault::number(json["maxSmoothness"]));
+    runWeldMode = RecordMembers::OrDefault::integer(json["runWeldMode"]);
+    wireLen = RecordMembers::OrDefault::number(json["wireLen"]);
+    edgeType = RecordMembers::OrDefault::text(json["edgeType"]);
     return TWorkPath::FromJson(json);
 }

@@ -3,7 +3,7 @@
 #include <Standard_NullObject.hxx>
 
 #include "bravix/DataHandle.h"
-#include "workpieces/paths/RecordMembers.h"
+#include "bravix/RecordMembers.h"
 
 TWeldPointData::TWeldPointData(gp_Pnt p) : location(p), tangent(0.0, 0.0, 0.0) { }
 
@@ -30,8 +30,8 @@ bool TWeldPointData::FromJson(const Json::Value& json)
     if (!json.isObject())
         return false;
     location = DataHandle::JsonArr2Pt(json["location"]);
-    isCrossSearch = RecordMembers::flag(json["isCrossSearch"]);
-    cornerType = RecordMembers::integer(json["cornerType"]);
+    isCrossSearch = RecordMembers::OrDefault::flag(json["isCrossSearch"]);
+    cornerType = RecordMembers::OrDefault::integer(json["cornerType"]);
     const Json::Value& list = json["curves"];
     if (list.isArray()) {
         for (const Json::Value& record : list) {

@@ -8,10 +8,10 @@
 
 #include "bravix/DataHandle.h"
 #include "bravix/JsonNumber.h"
+#include "bravix/RecordMembers.h"
 #include "bravix/ShapeHandleCurves.h"
 #include "bravix/gpHandle.h"
 #include "workpieces/paths/PathRecordLists.h"
-#include "workpieces/paths/RecordMembers.h"
 
 namespace {
 
@@ -69,26 +69,26 @@ bool TWorkPath::FromJson(const Json::Value& json)
     TShape::FromJson(json);
     workPts = PathRecordLists::posesFromJson(json["workPts"]);
     initPts = PathRecordLists::posesFromJson(json["initPts"]);
-    AdjWeldTwoFaceAngle = RecordMembers::number(json["AdjWeldTwoFaceAngle"]);
+    AdjWeldTwoFaceAngle = RecordMembers::OrDefault::number(json["AdjWeldTwoFaceAngle"]);
     PathRecordLists::appendStates(json["PathState"], PathState);
     PathRecordLists::appendStates(json["BeginState"], BeginState);
     PathRecordLists::appendStates(json["EndState"], EndState);
     PathRecordLists::appendStates(json["moveState"], moveState);
     weld_curve.read(json["weld_curve"]);
     DataHandle::JsonArrToTrsf(json["initTrsf"], initTrsf);
-    selfRot = RecordMembers::number(json["selfRot"]);
-    pitchAngle = RecordMembers::number(json["pitchAngle"]);
-    pushAngle = RecordMembers::number(json["pushAngle"]);
-    startPush = RecordMembers::number(json["startPush"]);
-    endPush = RecordMembers::number(json["endPush"]);
-    safeBackDist = RecordMembers::number(json["safeBackDist"]);
-    safeHeight = RecordMembers::number(json["safeHeight"]);
-    distToStart = RecordMembers::number(json["distToStart"]);
-    distToEnd = RecordMembers::number(json["distToEnd"]);
+    selfRot = RecordMembers::OrDefault::number(json["selfRot"]);
+    pitchAngle = RecordMembers::OrDefault::number(json["pitchAngle"]);
+    pushAngle = RecordMembers::OrDefault::number(json["pushAngle"]);
+    startPush = RecordMembers::OrDefault::number(json["startPush"]);
+    endPush = RecordMembers::OrDefault::number(json["endPush"]);
+    safeBackDist = RecordMembers::OrDefault::number(json["safeBackDist"]);
+    safeHeight = RecordMembers::OrDefault::number(json["safeHeight"]);
+    distToStart = RecordMembers::OrDefault::number(json["distToStart"]);
+    distToEnd = RecordMembers::OrDefault::number(json["distToEnd"]);
     const Json::Value& names = json["armNames"];
     if (names.isArray()) {
         for (const Json::Value& arm : names)
-            armNames.push_back(RecordMembers::text(arm));
+            armNames.push_back(RecordMembers::OrDefault::text(arm));
     }
     if (!weld_curve.getCurve().IsNull())
         newCurve = trimmedCurve(1e-6);
