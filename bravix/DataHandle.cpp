@@ -89,6 +89,23 @@ gp_Pnt JsonArr2Pt(const Json::Value& json)
     return gp_Pnt(x, y, z);
 }
 
+bool readPoint(const Json::Value& json, gp_Pnt& point)
+{
+    if (json.isNull()) {
+        point.SetCoord(0.0, 0.0, 0.0);
+        return true;
+    }
+    if (!json.isArray() || json.size() != 3)
+        return false;
+    double xyz[3] = {0.0, 0.0, 0.0};
+    for (Json::ArrayIndex i = 0; i < 3; ++i) {
+        if (!json[i].isNull() && !JsonNumber::read(json[i], xyz[i]))
+            return false;
+    }
+    point.SetCoord(xyz[0], xyz[1], xyz[2]);
+    return true;
+}
+
 std::string TopoDSToChar(const TopoDS_Shape& shape)
 {
     if (shape.IsNull())

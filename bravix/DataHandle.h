@@ -27,6 +27,10 @@ inline bool JsonArrToTrsf(const Json::Value& json, gp_Trsf& trsf)
 Json::Value PtToJsonArr(const gp_Pnt& point);
 // The point of an array of three finite numbers; the origin for anything else.
 gp_Pnt JsonArr2Pt(const Json::Value& json);
+// The point of what PtToJsonArr writes: three numbers, a null one (the form
+// of a non-finite coordinate) read as 0; null (a missing member) reads as
+// the origin. Anything else leaves point as it was and returns false.
+bool readPoint(const Json::Value& json, gp_Pnt& point);
 
 // Same form as LocEuler::ToJson / FromJson; a malformed record gives the
 // zero pose.

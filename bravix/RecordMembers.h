@@ -1,5 +1,6 @@
 #pragma once
 
+#include <Standard_Failure.hxx>
 #include <json/value.h>
 
 #include <climits>
@@ -74,5 +75,24 @@ inline double number(const Json::Value& member, const std::string& what, double 
 }
 
 } // namespace OrThrow
+
+// Reads a record into a copy of target with read(copy), which throws at the
+// first fault, and keeps the copy only when the whole record was read: a
+// damaged record leaves target as it was. False for a damaged record
+// (RecordError, jsoncpp's type errors and the kernel's failures).
+template <class Record, class Read>
+bool readWhole(Record& target, Read read)
+{
+    Record copy(target);
+    try {
+        read(copy);
+    } catch (const std::exception&) {
+        return false;
+    } catch (const Standard_Failure&) {
+        return false;
+    }
+    target = copy;
+    return true;
+}
 
 } // namespace RecordMembers

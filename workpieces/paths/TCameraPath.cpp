@@ -76,18 +76,21 @@ void TCameraPath::ToJson(Json::Value& json)
 
 bool TCameraPath::FromJson(const Json::Value& json)
 {
-    if (!json.isObject())
-        return false;
+    return json.isObject() && RecordMembers::readWhole(*this, [&json](TCameraPath& path) { path.readRecord(json); });
+}
+
+void TCameraPath::readRecord(const Json::Value& json)
+{
     TShape::FromJson(json);
     workPts = PathRecordLists::posesFromJson(json["workPts"]);
     initPts = PathRecordLists::posesFromJson(json["workPtsOrg"]);
     searchType = RecordMembers::OrDefault::text(json["searchType"]);
     searchHeight = RecordMembers::OrDefault::number(json["searchHeight"]);
     cameraState = TGrpState();
-    cameraState.fromJson(json["CameraTCP"]);
+    if (!cameraState.fromJson(json["CameraTCP"]))
+        throw RecordMembers::RecordError("camera path record: \"CameraTCP\" does not read");
     PathRecordLists::appendStates(json["PathState"], PathState);
     PathRecordLists::appendStates(json["BeginState"], BeginState);
     PathRecordLists::appendStates(json["EndState"], EndState);
     PathRecordLists::appendStates(json["moveState"], moveState);
-    return true;
 }

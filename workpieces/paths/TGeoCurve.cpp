@@ -8,6 +8,7 @@
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <GeomAdaptor_Curve.hxx>
 #include <GeomTools.hxx>
+#include <Precision.hxx>
 #include <Standard_ConstructionError.hxx>
 #include <Standard_NullObject.hxx>
 #include <TColgp_HArray1OfPnt.hxx>
@@ -20,6 +21,7 @@
 #include <sstream>
 
 #include "bravix/DataHandle.h"
+#include "bravix/GeomText.h"
 #include "bravix/RecordMembers.h"
 #include "bravix/ShapeHandleCurves.h"
 #include "bravix/gpHandle.h"
@@ -33,13 +35,21 @@ const opencascade::handle<Geom_Curve>& required(const opencascade::handle<Geom_C
     return c;
 }
 
+const std::string kRecord = "seam curve record: ";
+
 opencascade::handle<Geom_Curve> curveFromText(const std::string& text)
 {
-    opencascade::handle<Geom_Curve> c;
-    if (text.empty())
-        return c;
-    std::istringstream is(text);
-    GeomTools::Read(c, is);
+    return GeomText::readCurve(text);
+}
+
+// A curve member: "" (or none) is the null curve; any other text must be a
+// curve that passes the checks.
+opencascade::handle<Geom_Curve> curveMember(const Json::Value& member, const char* key)
+{
+    const std::string text = RecordMembers::OrThrow::text(member, kRecord + key);
+    opencascade::handle<Geom_Curve> c = curveFromText(text);
+    if (c.IsNull() && !text.empty())
+        throw RecordMembers::RecordError(kRecord + key + " is no curve text");
     return c;
 }
 
@@ -100,8 +110,8 @@ double paramAtDistance(const opencascade::handle<Geom_Curve>& c, double d, bool 
     const double first = c->FirstParameter();
     const double last = c->LastParameter();
     const double nearEnd = fromStart ? first : last;
-    if (!(d >= 0.001))
-        return nearEnd; // no length to go (or none at all: NaN)
+    if (!(d >= 0.001) || Precision::IsInfinite(first) || Precision::IsInfinite(last))
+        return nearEnd; // no length to go (or none at all: NaN), or no end to measure from
     GeomAdaptor_Curve adaptor(c, first, last);
     const double length = GCPnts_AbscissaPoint::Length(adaptor);
     d = std::min(d, length - 0.1);
@@ -344,23 +354,32 @@ Json::Value TGeoCurve::ToJson() const
 
 bool TGeoCurve::read(Json::Value v)
 {
-    // A missing record reads as an empty one (null identifier and curve);
-    // a record of another type is left unread.
+    // Read into a copy and keep it only when the whole record reads, so that
+    // a damaged record leaves this curve as it was. A missing record reads
+    // as an empty one (null identifier and curve).
     if (!v.isObject() && !v.isNull())
-        return true;
-    uuid = TUuid::fromStr(RecordMembers::OrDefault::text(v["uuid"]));
-    curve = curveFromText(RecordMembers::OrDefault::text(v["data"]));
-    if (v["oriCurve"].isNull())
-        return true;
-    oriCurve = curveFromText(RecordMembers::OrDefault::text(v["oriCurve"]));
-    const char* faceKeys[2] = {"truncatedPlane1", "truncatedPlane2"};
-    for (int i = 0; i < 2; ++i) {
-        const std::string text = RecordMembers::OrDefault::text(v[faceKeys[i]]);
-        if (text.empty())
-            continue;
-        TopoDS_Shape shape = DataHandle::StringToTopoDS(text);
-        if (!shape.IsNull())
-            truncatedPlanes[i] = TopoDS::Face(shape);
+        return false;
+    TGeoCurve read = *this;
+    try {
+        read.uuid = TUuid::fromStr(RecordMembers::OrThrow::text(v["uuid"], kRecord + "\"uuid\""));
+        read.curve = curveMember(v["data"], "\"data\"");
+        if (!v["oriCurve"].isNull()) {
+            read.oriCurve = curveMember(v["oriCurve"], "\"oriCurve\"");
+            const char* faceKeys[2] = {"truncatedPlane1", "truncatedPlane2"};
+            for (int i = 0; i < 2; ++i) {
+                const std::string key = std::string("\"") + faceKeys[i] + "\"";
+                const std::string text = RecordMembers::OrThrow::text(v[faceKeys[i]], kRecord + key);
+                if (text.empty())
+                    continue;
+                const TopoDS_Shape shape = DataHandle::StringToTopoDS(text);
+                if (shape.IsNull())
+                    throw RecordMembers::RecordError(kRecord + key + " is no shape text");
+                read.truncatedPlanes[i] = TopoDS::Face(shape);
+            }
+        }
+    } catch (const RecordMembers::RecordError&) {
+        return false;
     }
+    *this = read;
     return true;
 }

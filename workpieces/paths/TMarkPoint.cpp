@@ -18,14 +18,14 @@ Json::Value TMarkPoint::ToJson() const
 
 bool TMarkPoint::FromJson(const Json::Value& json)
 {
-    if (!json.isObject())
+    TMarkPoint read;
+    if (!json.isObject() || !read.locEuler.FromJson(json["locEuler"])
+        || !DataHandle::readPoint(json["gantryPnt"], read.gantryPnt))
         return false;
-    locEuler = LocEuler();
-    locEuler.FromJson(json["locEuler"]);
-    idx = RecordMembers::OrDefault::integer(json["idx"]);
-    gantryPnt = DataHandle::JsonArr2Pt(json["gantryPnt"]);
-    selfRotate = RecordMembers::OrDefault::number(json["selfRotate"]);
-    push = RecordMembers::OrDefault::number(json["push"]);
-    pitch = RecordMembers::OrDefault::number(json["pitch"]);
+    read.idx = RecordMembers::OrDefault::integer(json["idx"]);
+    read.selfRotate = RecordMembers::OrDefault::number(json["selfRotate"]);
+    read.push = RecordMembers::OrDefault::number(json["push"]);
+    read.pitch = RecordMembers::OrDefault::number(json["pitch"]);
+    *this = read;
     return true;
 }

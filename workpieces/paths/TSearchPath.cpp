@@ -71,9 +71,12 @@ void TSearchPath::ToJson(Json::Value& json)
 
 bool TSearchPath::FromJson(const Json::Value& json)
 {
-    if (!json.isObject())
-        return false;
+    return json.isObject() && RecordMembers::readWhole(*this, [&json](TSearchPath& path) { path.readRecord(json); });
+}
+
+void TSearchPath::readRecord(const Json::Value& json)
+{
     searchHeight = RecordMembers::OrDefault::number(json["searchHeight"]);
     searchType = RecordMembers::OrDefault::text(json["searchType"]);
-    return TWorkPath::FromJson(json);
+    TWorkPath::readRecord(json);
 }

@@ -96,12 +96,15 @@ void TWeldPath::ToJson(Json::Value& json)
 
 bool TWeldPath::FromJson(const Json::Value& json)
 {
-    if (!json.isObject())
-        return false;
+    return json.isObject() && RecordMembers::readWhole(*this, [&json](TWeldPath& path) { path.readRecord(json); });
+}
+
+void TWeldPath::readRecord(const Json::Value& json)
+{
     channelPort = RecordMembers::OrDefault::integer(json["channelPort"]);
     setMaxSmoothness(RecordMembers::OrDefault::number(json["maxSmoothness"]));
     runWeldMode = RecordMembers::OrDefault::integer(json["runWeldMode"]);
     wireLen = RecordMembers::OrDefault::number(json["wireLen"]);
     edgeType = RecordMembers::OrDefault::text(json["edgeType"]);
-    return TWorkPath::FromJson(json);
+    TWorkPath::readRecord(json);
 }

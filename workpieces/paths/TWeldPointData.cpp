@@ -27,19 +27,22 @@ void TWeldPointData::ToJson(Json::Value& json) const
 
 bool TWeldPointData::FromJson(const Json::Value& json)
 {
-    if (!json.isObject())
+    gp_Pnt readLocation;
+    if (!json.isObject() || !DataHandle::readPoint(json["location"], readLocation))
         return false;
-    location = DataHandle::JsonArr2Pt(json["location"]);
-    isCrossSearch = RecordMembers::OrDefault::flag(json["isCrossSearch"]);
-    cornerType = RecordMembers::OrDefault::integer(json["cornerType"]);
+    std::vector<TGeoCurve> readCurves;
     const Json::Value& list = json["curves"];
     if (list.isArray()) {
         for (const Json::Value& record : list) {
-            TGeoCurve curve;
-            curve.read(record);
-            curves.push_back(curve);
+            readCurves.emplace_back();
+            if (!readCurves.back().read(record))
+                return false;
         }
     }
+    location = readLocation;
+    isCrossSearch = RecordMembers::OrDefault::flag(json["isCrossSearch"]);
+    cornerType = RecordMembers::OrDefault::integer(json["cornerType"]);
+    curves.insert(curves.end(), readCurves.begin(), readCurves.end());
     return true;
 }
 

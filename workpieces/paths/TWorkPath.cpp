@@ -64,8 +64,11 @@ void TWorkPath::ToJson(Json::Value& json)
 
 bool TWorkPath::FromJson(const Json::Value& json)
 {
-    if (!json.isObject())
-        return false;
+    return json.isObject() && RecordMembers::readWhole(*this, [&json](TWorkPath& path) { path.readRecord(json); });
+}
+
+void TWorkPath::readRecord(const Json::Value& json)
+{
     TShape::FromJson(json);
     workPts = PathRecordLists::posesFromJson(json["workPts"]);
     initPts = PathRecordLists::posesFromJson(json["initPts"]);
@@ -74,7 +77,8 @@ bool TWorkPath::FromJson(const Json::Value& json)
     PathRecordLists::appendStates(json["BeginState"], BeginState);
     PathRecordLists::appendStates(json["EndState"], EndState);
     PathRecordLists::appendStates(json["moveState"], moveState);
-    weld_curve.read(json["weld_curve"]);
+    if (!weld_curve.read(json["weld_curve"]))
+        throw RecordMembers::RecordError("path record: \"weld_curve\" does not read");
     DataHandle::JsonArrToTrsf(json["initTrsf"], initTrsf);
     selfRot = RecordMembers::OrDefault::number(json["selfRot"]);
     pitchAngle = RecordMembers::OrDefault::number(json["pitchAngle"]);
@@ -93,7 +97,6 @@ bool TWorkPath::FromJson(const Json::Value& json)
     if (!weld_curve.getCurve().IsNull())
         newCurve = trimmedCurve(1e-6);
     poseLineColor = 0;
-    return true;
 }
 
 void TWorkPath::clear()
