@@ -13,6 +13,7 @@
 #include "bravix/Base64.h"
 #include "bravix/FileWrite.h"
 #include "bravix/JsonNumber.h"
+#include "bravix/ShapeText.h"
 
 namespace {
 
@@ -141,6 +142,10 @@ TopoDS_Shape StringToTopoDS(const std::string& text)
     } else {
         return TopoDS_Shape();
     }
+    // The kernel's readers trust what they read: the text is checked first,
+    // and the shape they build after.
+    if (!(binary ? ShapeText::checkBinary(data) : ShapeText::checkBRep(data)))
+        return TopoDS_Shape();
 
     TopoDS_Shape shape;
     try {
@@ -159,7 +164,7 @@ TopoDS_Shape StringToTopoDS(const std::string& text)
     } catch (const std::exception&) {
         return TopoDS_Shape();
     }
-    return shape;
+    return ShapeText::acceptable(shape) ? shape : TopoDS_Shape();
 }
 
 std::string JsonToString(const Json::Value& value)

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <TopoDS_Shape.hxx>
+
+#include <string_view>
+
+// Checks of the kernel's two shape forms (BRep text, "CASCADE Topology"
+// V1-V3, and its binary form, V4) before its readers build from them, and
+// of the shape they build. Shape texts come from project files, so they are
+// checked as the curve texts are (see GeomText): every geometry record, every
+// count against what the text can still hold, every number finite.
+namespace ShapeText {
+
+bool checkBRep(std::string_view text);
+bool checkBinary(std::string_view bytes);
+
+// True when a shape that was read may be used: every orientation in range
+// (checked before anything walks the shape with them), every vertex point
+// finite, and a valid shape for the kernel's checker.
+bool acceptable(const TopoDS_Shape& shape);
+
+} // namespace ShapeText
