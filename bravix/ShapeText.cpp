@@ -7,9 +7,11 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Iterator.hxx>
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <set>
+#include <vector>
 
 #include "bravix/GeomText.h"
 
@@ -117,74 +119,278 @@ bool triangulation(Fields& f, bool withNormals, BinaryFields* binary)
     return true;
 }
 
+// How many records each section holds: the range of indices into it.
+struct Counts {
+    int locations = 0;
+    int curve2ds = 0;
+    int curves = 0;
+    int polygon3Ds = 0;
+    int polygonsOnTriangulations = 0;
+    int surfaces = 0;
+    int triangulations = 0;
+    int shapes = 0;
+};
+
 // The geometry sections, each of n records; header(name, n) reads a
 // section's title and count.
 template <class Header>
-bool geometry(Fields& f, Header header, TextFields* text, BinaryFields* binary, bool withNormals)
+bool geometry(Fields& f, Header header, TextFields* text, BinaryFields* binary, bool withNormals, Counts& counts)
 {
     int n = 0;
     CurveRange range;
     if (!header(kLocations, n))
         return false;
+    counts.locations = n;
     for (int i = 1; i <= n; ++i) {
         if (!location(f, i))
             return false;
     }
     if (!header(kCurve2ds, n))
         return false;
+    counts.curve2ds = n;
     for (int i = 0; i < n; ++i) {
         if (!GeomText::checkCurve2d(f, range))
             return false;
     }
     if (!header(kCurves, n))
         return false;
+    counts.curves = n;
     for (int i = 0; i < n; ++i) {
         if (!GeomText::checkCurve(f, range))
             return false;
     }
     if (!header(kPolygon3D, n))
         return false;
+    counts.polygon3Ds = n;
     for (int i = 0; i < n; ++i) {
         if (!polygon3D(f))
             return false;
     }
     if (!header(kPolygonsOnTriangulations, n))
         return false;
+    counts.polygonsOnTriangulations = n;
     for (int i = 0; i < n; ++i) {
         if (!polygonOnTriangulation(f, text))
             return false;
     }
     if (!header(kSurfaces, n))
         return false;
+    counts.surfaces = n;
     for (int i = 0; i < n; ++i) {
         if (!GeomText::checkSurface(f))
             return false;
     }
     if (!header(kTriangulations, n))
         return false;
+    counts.triangulations = n;
     for (int i = 0; i < n; ++i) {
         if (!triangulation(f, withNormals, binary))
             return false;
     }
-    return header(kShapes, n) && n >= 1;
+    if (!header(kShapes, n) || n < 1)
+        return false;
+    counts.shapes = n;
+    return true;
 }
 
-// Every number of the topology section finite and of a size a cell can
-// have (its words: shape kinds, flags, continuities, are left to the
-// kernel's reader).
-bool finiteNumbers(TextFields& f)
+// Shape kinds of the topology section and the kinds each may hold.
+enum class Kind { Vertex, Edge, Wire, Face, Shell, Solid, CompSolid, Compound };
+
+bool kindOf(std::string_view word, Kind& kind)
 {
-    for (std::string_view token = f.token(); !token.empty(); token = f.token()) {
-        double value = 0.0;
-        const char* begin = token.data() + (token.front() == '+' ? 1 : 0);
-        const char* end = token.data() + token.size();
-        const auto result = std::from_chars(begin, end, value);
-        if (result.ptr == end && result.ec != std::errc())
-            return false; // a number out of double range
-        if (result.ptr == end && !(std::isfinite(value) && std::abs(value) <= GeomText::kMaxMagnitude))
+    const std::pair<const char*, Kind> kinds[] = {{"Ve", Kind::Vertex}, {"Ed", Kind::Edge}, {"Wi", Kind::Wire},
+        {"Fa", Kind::Face}, {"Sh", Kind::Shell}, {"So", Kind::Solid}, {"CS", Kind::CompSolid}, {"Co", Kind::Compound}};
+    for (const auto& [name, k] : kinds) {
+        if (word == name) {
+            kind = k;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool mayHold(Kind parent, Kind child)
+{
+    switch (parent) {
+    case Kind::Vertex:
+        return false;
+    case Kind::Edge:
+        return child == Kind::Vertex;
+    case Kind::Wire:
+        return child == Kind::Edge || child == Kind::Vertex;
+    case Kind::Face:
+        return child == Kind::Wire || child == Kind::Edge || child == Kind::Vertex;
+    case Kind::Shell:
+        return child == Kind::Face || child == Kind::Edge || child == Kind::Vertex;
+    case Kind::Solid:
+        return child == Kind::Shell || child == Kind::Face || child == Kind::Edge || child == Kind::Vertex;
+    case Kind::CompSolid:
+        return child == Kind::Solid;
+    default:
+        return true;
+    }
+}
+
+// An index into a section of n records (1..n), or 0..n for a location.
+bool index(TextFields& f, int n, bool zeroAllowed = false)
+{
+    int i = 0;
+    return f.count(i, zeroAllowed ? 0 : 1, n);
+}
+
+// A curve parameter range: two numbers.
+bool range(TextFields& f)
+{
+    double first = 0.0, last = 0.0;
+    return f.real(first) && f.real(last);
+}
+
+bool continuity(std::string_view word)
+{
+    for (const char* name : {"C0", "G1", "C1", "G2", "C2", "C3", "CN"}) {
+        if (word == name)
+            return true;
+    }
+    return false;
+}
+
+// The points of a vertex on curves and surfaces, ending with "0 0".
+bool vertexGeometry(TextFields& f, const Counts& c)
+{
+    double tolerance = 0.0, parameter = 0.0;
+    if (!f.real(tolerance) || !reals(f, 3))
+        return false;
+    for (int type = 0;;) {
+        if (!f.real(parameter) || !f.count(type, 0, 3))
+            return false;
+        if (type == 0)
+            return true;
+        const bool ok = type == 1 ? index(f, c.curves)
+            : type == 2           ? index(f, c.curve2ds) && index(f, c.surfaces)
+                                  : f.real(parameter) && index(f, c.surfaces);
+        if (!ok || !index(f, c.locations, true))
             return false;
     }
+}
+
+// The representations of an edge, ending with "0".
+bool edgeGeometry(TextFields& f, const Counts& c)
+{
+    double tolerance = 0.0;
+    int flag = 0;
+    if (!f.real(tolerance) || !f.flag(flag) || !f.flag(flag) || !f.flag(flag))
+        return false;
+    for (int type = 0;;) {
+        if (!f.count(type, 0, 7))
+            return false;
+        bool ok = true;
+        switch (type) {
+        case 0:
+            return true;
+        case 1: // 3D curve
+            ok = index(f, c.curves) && index(f, c.locations, true) && range(f);
+            break;
+        case 2: // curve on a surface
+            ok = index(f, c.curve2ds) && index(f, c.surfaces) && index(f, c.locations, true) && range(f);
+            break;
+        case 3: { // seam: two curves on a surface, the second glued to its continuity
+            if (!index(f, c.curve2ds))
+                return false;
+            const std::string_view second = f.token();
+            std::size_t digits = 0;
+            while (digits < second.size() && std::isdigit(static_cast<unsigned char>(second[digits])))
+                ++digits;
+            int i = 0;
+            const auto read = std::from_chars(second.data(), second.data() + digits, i);
+            ok = digits > 0 && read.ec == std::errc() && i >= 1 && i <= c.curve2ds && continuity(second.substr(digits))
+                && index(f, c.surfaces) && index(f, c.locations, true) && range(f);
+            break;
+        }
+        case 4: // continuity between two faces
+            ok = continuity(f.token()) && index(f, c.surfaces) && index(f, c.locations, true) && index(f, c.surfaces)
+                && index(f, c.locations, true);
+            break;
+        case 5: // polygon
+            ok = index(f, c.polygon3Ds) && index(f, c.locations, true);
+            break;
+        case 6: // polygon on a triangulation
+            ok = index(f, c.polygonsOnTriangulations) && index(f, c.triangulations) && index(f, c.locations, true);
+            break;
+        default: // two polygons on a triangulation (a seam)
+            ok = index(f, c.polygonsOnTriangulations) && index(f, c.polygonsOnTriangulations)
+                && index(f, c.triangulations) && index(f, c.locations, true);
+        }
+        if (!ok)
+            return false;
+    }
+}
+
+bool isFlags(std::string_view word)
+{
+    return word.size() == 7 && word.find_first_not_of("01") == std::string_view::npos;
+}
+
+// Surface of a face, then its triangulation ("2 index") if it has one; the
+// flags follow.
+bool faceGeometry(TextFields& f, const Counts& c, std::string_view& flags)
+{
+    int natural = 0;
+    double tolerance = 0.0;
+    if (!f.flag(natural) || !f.real(tolerance) || !index(f, c.surfaces) || !index(f, c.locations, true))
+        return false;
+    flags = f.token();
+    if (flags != "2")
+        return true;
+    if (!index(f, c.triangulations))
+        return false;
+    flags = f.token();
     return true;
+}
+
+// A reference to a shape: orientation (+, -, i, e) and its index, then a
+// location.
+bool reference(std::string_view word, int& shape)
+{
+    if (word.size() < 2 || std::string_view("+-ie").find(word.front()) == std::string_view::npos)
+        return false;
+    const auto read = std::from_chars(word.data() + 1, word.data() + word.size(), shape);
+    return read.ec == std::errc() && read.ptr == word.data() + word.size();
+}
+
+// The topology section: every shape of a known kind with its geometry,
+// flags and sub-shapes, each an earlier shape of a kind it may hold, then
+// the root shape. Shapes are numbered from the end: the first one written
+// is the highest.
+bool textShapes(TextFields& f, const Counts& c)
+{
+    std::vector<Kind> kinds(static_cast<std::size_t>(c.shapes) + 1);
+    for (int written = 1; written <= c.shapes; ++written) {
+        const int self = c.shapes - written + 1;
+        Kind kind = Kind::Vertex;
+        if (!kindOf(f.token(), kind))
+            return false;
+        kinds[static_cast<std::size_t>(self)] = kind;
+        std::string_view flags;
+        bool ok = true;
+        if (kind == Kind::Vertex)
+            ok = vertexGeometry(f, c);
+        else if (kind == Kind::Edge)
+            ok = edgeGeometry(f, c);
+        if (kind == Kind::Face)
+            ok = faceGeometry(f, c, flags);
+        else if (ok)
+            flags = f.token();
+        if (!ok || !isFlags(flags))
+            return false;
+        for (std::string_view word = f.token(); word != "*"; word = f.token()) {
+            int child = 0;
+            if (!reference(word, child) || child <= self || child > c.shapes
+                || !mayHold(kind, kinds[static_cast<std::size_t>(child)]) || !index(f, c.locations, true))
+                return false;
+        }
+    }
+    int root = 0;
+    return reference(f.token(), root) && root >= 1 && root <= c.shapes && index(f, c.locations, true) && f.atEnd();
 }
 
 // Orientations of the shape and of every sub-shape, read as stored: the
@@ -213,14 +419,15 @@ bool checkBRep(std::string_view text)
     if (!f.skipTo("CASCADE") || !f.word("Topology"))
         return false;
     const std::string_view version = f.token();
-    if (version != "V1," && version != "V2," && version != "V3,")
+    if (version != "V3,")
         return false;
     if (!f.word("(c)") || !f.word("Open") || !f.word("Cascade"))
         return false;
     const auto header = [&f](const char* name, int& n) {
         return f.word(name) && f.count(n, 0, kMaxCount) && static_cast<std::size_t>(n) <= f.capacity();
     };
-    return geometry(f, header, &f, nullptr, version == "V3,") && finiteNumbers(f);
+    Counts counts;
+    return geometry(f, header, &f, nullptr, true, counts) && textShapes(f, counts);
 }
 
 bool checkBinary(std::string_view bytes)
@@ -229,7 +436,8 @@ bool checkBinary(std::string_view bytes)
     if (!f.literal("\nOpen CASCADE Topology V4, (c) Open Cascade\n"))
         return false;
     const auto header = [&f](const char* name, int& n) { return f.header(name, n); };
-    return geometry(f, header, nullptr, &f, true);
+    Counts counts;
+    return geometry(f, header, nullptr, &f, true, counts);
 }
 
 bool acceptable(const TopoDS_Shape& shape)

@@ -5,7 +5,7 @@
 #include <string_view>
 
 // Checks of the kernel's two shape forms (BRep text, "CASCADE Topology"
-// V1-V3, and its binary form, V4) before its readers build from them, and
+// V3, and its binary form, V4: the forms this kernel writes) before its readers build from them, and
 // of the shape they build. Shape texts come from project files, so they are
 // checked as the curve texts are (see GeomText): every geometry record, every
 // count against what the text can still hold, every number finite.

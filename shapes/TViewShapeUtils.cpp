@@ -105,6 +105,10 @@ opencascade::handle<TViewShape> loadRecord(const Json::Value& json)
         if (TViewShapeUtils::CheckShapeValid(child))
             group->AddChild(child);
     }
+    // A group none of whose children loads is no shape: it would be written
+    // back as an empty leaf.
+    if (group->childCount() == 0)
+        return {};
     return group;
 }
 

@@ -1,6 +1,9 @@
 #include "SeedRecords.h"
 
+#include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepLib.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
@@ -134,8 +137,15 @@ std::vector<std::string> shapeTexts()
     const TopoDS_Edge edge = BRepBuilderAPI_MakeEdge(spline()).Edge();
     TopoDS_Shape prism = BRepPrimAPI_MakePrism(edge, gp_Vec(0, 0, 10)).Shape();
     TopoDS_Shape revol = BRepPrimAPI_MakeRevol(edge, gp_Ax1(gp_Pnt(0, -20, 0), gp_Dir(1, 0, 0)), 1.0).Shape();
+    // Continuities between faces (a fused part) and polygons of a free wire.
+    TopoDS_Shape fused
+        = BRepAlgoAPI_Fuse(box, BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(4, 12, 30), gp::DZ()), 3, 8).Shape()).Shape();
+    BRepLib::EncodeRegularity(fused);
+    TopoDS_Shape wire = BRepBuilderAPI_MakePolygon(gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0), gp_Pnt(1, 1, 0)).Shape();
+    BRepMesh_IncrementalMesh(wire, 0.1);
     std::vector<std::string> texts;
-    for (const TopoDS_Shape& s : {box, cylinder, sphere, prism, revol, TopoDS_Shape(firstFace(cylinder))}) {
+    for (const TopoDS_Shape& s :
+        {box, cylinder, sphere, prism, revol, TopoDS_Shape(firstFace(cylinder)), fused, wire}) {
         texts.push_back(DataHandle::TopoDSToChar(s));
         texts.push_back(DataHandle::TopoDSToBRepText(s));
     }
