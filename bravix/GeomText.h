@@ -78,6 +78,8 @@ public:
     bool count(int& value, int low, int high) override { return integer(4, value, low, high); }
     std::size_t capacity() const override { return rest.size(); }
 
+    // The next byte without moving past it; -1 at the end.
+    int peek() const { return rest.empty() ? -1 : static_cast<unsigned char>(rest.front()); }
     // A 4-byte float (triangulation normals), finite.
     bool shortReal();
     // Exactly these bytes next.

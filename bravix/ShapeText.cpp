@@ -409,6 +409,148 @@ bool orientationsInRange(const TopoDS_Shape& shape, std::set<const void*>& seen)
     return true;
 }
 
+// The same, in the binary form: kinds, flags and orientations as bytes,
+// indices as 4-byte ints; a shape's references end with '*'.
+constexpr int kEndOfReferences = '*';
+
+bool binaryIndex(BinaryFields& f, int n, bool zeroAllowed = false)
+{
+    int i = 0;
+    return f.count(i, zeroAllowed ? 0 : 1, n);
+}
+
+bool binaryRange(BinaryFields& f)
+{
+    double first = 0.0, last = 0.0;
+    return f.real(first) && f.real(last);
+}
+
+// Continuity as a byte (GeomAbs_Shape: C0 .. CN).
+bool binaryContinuity(BinaryFields& f)
+{
+    int shape = 0;
+    return f.type(shape, 0, 6);
+}
+
+bool binaryVertexGeometry(BinaryFields& f, const Counts& c)
+{
+    double tolerance = 0.0, parameter = 0.0;
+    if (!f.real(tolerance) || !reals(f, 3))
+        return false;
+    for (int type = 0;;) {
+        if (!f.type(type, 0, 3))
+            return false;
+        if (type == 0)
+            return true;
+        const bool ok = f.real(parameter)
+            && (type == 1       ? binaryIndex(f, c.curves)
+                    : type == 2 ? binaryIndex(f, c.curve2ds) && binaryIndex(f, c.surfaces)
+                                : f.real(parameter) && binaryIndex(f, c.surfaces));
+        if (!ok || !binaryIndex(f, c.locations, true))
+            return false;
+    }
+}
+
+bool binaryEdgeGeometry(BinaryFields& f, const Counts& c)
+{
+    double tolerance = 0.0;
+    int flag = 0;
+    if (!f.real(tolerance) || !f.flag(flag) || !f.flag(flag) || !f.flag(flag))
+        return false;
+    for (int type = 0;;) {
+        if (!f.type(type, 0, 7))
+            return false;
+        const int loc = c.locations;
+        bool ok = true;
+        switch (type) {
+        case 0:
+            return true;
+        case 1:
+            ok = binaryIndex(f, c.curves) && binaryIndex(f, loc, true) && binaryRange(f);
+            break;
+        case 2:
+            ok = binaryIndex(f, c.curve2ds) && binaryIndex(f, c.surfaces) && binaryIndex(f, loc, true)
+                && binaryRange(f);
+            break;
+        case 3:
+            ok = binaryIndex(f, c.curve2ds) && binaryIndex(f, c.curve2ds) && binaryContinuity(f)
+                && binaryIndex(f, c.surfaces) && binaryIndex(f, loc, true) && binaryRange(f);
+            break;
+        case 4:
+            ok = binaryContinuity(f) && binaryIndex(f, c.surfaces) && binaryIndex(f, loc, true)
+                && binaryIndex(f, c.surfaces) && binaryIndex(f, loc, true);
+            break;
+        case 5:
+            ok = binaryIndex(f, c.polygon3Ds) && binaryIndex(f, loc, true);
+            break;
+        case 6:
+            ok = binaryIndex(f, c.polygonsOnTriangulations) && binaryIndex(f, c.triangulations)
+                && binaryIndex(f, loc, true);
+            break;
+        default:
+            ok = binaryIndex(f, c.polygonsOnTriangulations) && binaryIndex(f, c.polygonsOnTriangulations)
+                && binaryIndex(f, c.triangulations) && binaryIndex(f, loc, true);
+        }
+        if (!ok)
+            return false;
+    }
+}
+
+// Surface, then 1 for no triangulation or 2 and the triangulation's index.
+bool binaryFaceGeometry(BinaryFields& f, const Counts& c)
+{
+    int natural = 0, marker = 0;
+    double tolerance = 0.0;
+    if (!f.flag(natural) || !f.real(tolerance) || !binaryIndex(f, c.surfaces) || !binaryIndex(f, c.locations, true)
+        || !f.type(marker, 1, 2))
+        return false;
+    return marker == 1 || binaryIndex(f, c.triangulations);
+}
+
+// A reference: orientation (FORWARD .. EXTERNAL), shape index, location.
+bool binaryReference(BinaryFields& f, int& shape, const Counts& c)
+{
+    int orientation = 0;
+    return f.type(orientation, TopAbs_FORWARD, TopAbs_EXTERNAL) && f.count(shape, 1, c.shapes)
+        && binaryIndex(f, c.locations, true);
+}
+
+// Kinds as TopAbs_ShapeEnum numbers them (compound 0 .. vertex 7).
+bool binaryShapes(BinaryFields& f, const Counts& c)
+{
+    const Kind byNumber[]
+        = {Kind::Compound, Kind::CompSolid, Kind::Solid, Kind::Shell, Kind::Face, Kind::Wire, Kind::Edge, Kind::Vertex};
+    std::vector<Kind> kinds(static_cast<std::size_t>(c.shapes) + 1);
+    for (int written = 1; written <= c.shapes; ++written) {
+        const int self = c.shapes - written + 1;
+        int number = 0;
+        if (!f.type(number, TopAbs_COMPOUND, TopAbs_VERTEX))
+            return false;
+        const Kind kind = byNumber[number];
+        kinds[static_cast<std::size_t>(self)] = kind;
+        const bool ok = kind == Kind::Vertex ? binaryVertexGeometry(f, c)
+            : kind == Kind::Edge             ? binaryEdgeGeometry(f, c)
+            : kind == Kind::Face             ? binaryFaceGeometry(f, c)
+                                             : true;
+        int flag = 0;
+        for (int i = 0; ok && i < 7; ++i) {
+            if (!f.flag(flag))
+                return false;
+        }
+        if (!ok)
+            return false;
+        while (f.peek() != kEndOfReferences) {
+            int child = 0;
+            if (!binaryReference(f, child, c) || child <= self
+                || !mayHold(kind, kinds[static_cast<std::size_t>(child)]))
+                return false;
+        }
+        f.literal("*");
+    }
+    int root = 0;
+    return binaryReference(f, root, c) && f.size() == 0;
+}
+
 } // namespace
 
 namespace ShapeText {
@@ -437,7 +579,7 @@ bool checkBinary(std::string_view bytes)
         return false;
     const auto header = [&f](const char* name, int& n) { return f.header(name, n); };
     Counts counts;
-    return geometry(f, header, nullptr, &f, true, counts);
+    return geometry(f, header, nullptr, &f, true, counts) && binaryShapes(f, counts);
 }
 
 bool acceptable(const TopoDS_Shape& shape)

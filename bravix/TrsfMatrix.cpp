@@ -167,8 +167,11 @@ bool fromRows(const std::array<double, 12>& v, gp_Trsf& trsf)
         if (r && isOrthonormal(*r))
             return build(*r, scale, loc, trsf);
     }
-    // No scale gives every coefficient back exactly: the nearest placement.
-    const double scale = std::cbrt(det);
+    // No scale gives every coefficient back exactly (a matrix not written
+    // by this system): the nearest placement, with the short scale, which
+    // its own coefficients then give back exactly, so that it settles after
+    // one save.
+    const double scale = scaleCandidates(m, det).front();
     const gp_Mat r = m / scale;
     return isOrthonormal(r) && build(r, scale, loc, trsf);
 }

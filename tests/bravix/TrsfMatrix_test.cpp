@@ -97,6 +97,18 @@ TEST(TrsfMatrix, NearOrthonormalMatricesDoNotDriftAtEachSave)
     expectExactRoundTrip(scaledRows, "scaled rotation off by 2e-7");
 }
 
+TEST(TrsfMatrix, MatricesWithoutAnExactScaleSettleAfterOneSave)
+{
+    // Found by fuzzing: no scale gives these rows back exactly; the placement
+    // read from them writes rows that then read back to themselves.
+    const std::array<double, 12> rows = {1.1724587608056376, -0.72439392632131838, 0.59210969726034979,
+        -0.49999999999999967, 0.82517584605653749, 1.248045200661952, -0.10708874912681379, -1.0, -0.44093681765787085,
+        0.40943450832247147, 1.3740226097589998, -1.5};
+    gp_Trsf read;
+    ASSERT_TRUE(TrsfMatrix::fromRows(rows, read));
+    expectExactRoundTrip(rowsOf(read), "rows written from a fuzzed matrix");
+}
+
 TEST(TrsfMatrix, RefusesWhatIsNoScaledRotation)
 {
     const gp_Trsf before = turned(0.5, gp_Dir(0, 0, 1));
