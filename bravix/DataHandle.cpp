@@ -13,6 +13,7 @@
 #include "bravix/Base64.h"
 #include "bravix/FileWrite.h"
 #include "bravix/JsonNumber.h"
+#include "bravix/SettledText.h"
 #include "bravix/ShapeText.h"
 
 namespace {
@@ -116,6 +117,11 @@ std::string TopoDSToChar(const TopoDS_Shape& shape)
     return kBinaryShapePrefix + Bravix::base64Encode(out.str());
 }
 
+std::string TopoDSToSettledChar(const TopoDS_Shape& shape)
+{
+    return Bravix::settledText(TopoDSToChar(shape), StringToTopoDS, TopoDSToChar);
+}
+
 std::string TopoDSToBRepText(const TopoDS_Shape& shape)
 {
     if (shape.IsNull())
@@ -123,6 +129,11 @@ std::string TopoDSToBRepText(const TopoDS_Shape& shape)
     std::ostringstream out;
     BRepTools::Write(shape, out);
     return out.str();
+}
+
+std::string TopoDSToSettledBRepText(const TopoDS_Shape& shape)
+{
+    return Bravix::settledText(TopoDSToBRepText(shape), StringToTopoDS, TopoDSToBRepText);
 }
 
 TopoDS_Shape StringToTopoDS(const std::string& text)

@@ -49,9 +49,14 @@ inline LocEuler LocEulerFromJson(const Json::Value& json)
 // triangulations) in base64, which reads back to the last bit; "" for a
 // null shape.
 std::string TopoDSToChar(const TopoDS_Shape& shape);
+// The text of TopoDSToChar that reads back to itself (see
+// Bravix::settledText); "" for a null shape.
+std::string TopoDSToSettledChar(const TopoDS_Shape& shape);
 // The kernel's BRep text of the shape ("CASCADE Topology V3"), the form of
 // records that other tools read as BRep; "" for a null shape.
 std::string TopoDSToBRepText(const TopoDS_Shape& shape);
+// The text of TopoDSToBRepText that reads back to itself.
+std::string TopoDSToSettledBRepText(const TopoDS_Shape& shape);
 // The shape of either text form; the null shape for
 // "" or a text that does not read (garbage, truncated).
 TopoDS_Shape StringToTopoDS(const std::string& text);

@@ -135,13 +135,13 @@ const std::map<std::string, std::function<Written(const Json::Value&)>>& jsonRea
 }
 
 // Shape texts are read as the kernel's text; what loads is written in both
-// forms the system writes.
+// forms the system writes (the binary one as truncation faces are).
 std::optional<std::string> shapeText(std::string_view text)
 {
     const TopoDS_Shape shape = DataHandle::StringToTopoDS(std::string(text));
     if (shape.IsNull())
         return std::nullopt;
-    return DataHandle::TopoDSToChar(shape) + "\n" + DataHandle::TopoDSToBRepText(shape);
+    return DataHandle::TopoDSToSettledChar(shape) + "\n" + DataHandle::TopoDSToSettledBRepText(shape);
 }
 
 } // namespace
@@ -177,13 +177,20 @@ std::string checkRoundTrip(const std::string& family, std::string_view text)
     if (!first)
         return "";
     if (family == "shape_text") {
-        // Both written forms must load back to the same shape text.
-        const std::string binary = first->substr(0, first->find('\n'));
-        const std::optional<std::string> again = load(family, binary);
-        if (!again)
-            return "the binary text it writes does not load";
-        if (*again != *first)
-            return "the binary text it writes loads to another shape";
+        // Each written form loads back to a shape that writes it again (the
+        // system writes truncation faces in the one form and display
+        // leaves in the other, and never converts between them).
+        const std::size_t split = first->find('\n');
+        const std::string forms[2] = {first->substr(0, split), first->substr(split + 1)};
+        for (int form = 0; form < 2; ++form) {
+            const std::optional<std::string> again = load(family, forms[form]);
+            if (!again)
+                return std::string(form == 0 ? "the binary" : "the BRep") + " text it writes does not load";
+            const std::size_t againSplit = again->find('\n');
+            const std::string written = form == 0 ? again->substr(0, againSplit) : again->substr(againSplit + 1);
+            if (written != forms[form])
+                return std::string(form == 0 ? "the binary" : "the BRep") + " text it writes loads to another shape";
+        }
         return "";
     }
     const std::optional<Json::Value> record = parse(*first);

@@ -17,3 +17,13 @@ TEST(SeedRecords, EveryWrittenRecordLoadsAndWritesBackTheSameValue)
         }
     }
 }
+
+// Found by fuzzing: the axes of this arc move by an ulp at every read and
+// never reach a text that reads back to itself; the text written is the one
+// of the cycle they go round, so a second save writes it again.
+TEST(SeedRecords, CurveTextsThatDriftSettleAfterOneSave)
+{
+    const std::string record = R"({"data": "8 0.2 2\n2 1 2 3 1 0.6 0.8 0 0.8000000000004 -0.59 -1 0 0 25\n"})";
+    ASSERT_TRUE(RecordReaders::load("curve", record).has_value());
+    EXPECT_EQ(RecordReaders::checkRoundTrip("curve", record), "");
+}

@@ -23,6 +23,7 @@
 #include "bravix/DataHandle.h"
 #include "bravix/GeomText.h"
 #include "bravix/RecordMembers.h"
+#include "bravix/SettledText.h"
 #include "bravix/ShapeHandleCurves.h"
 #include "bravix/gpHandle.h"
 
@@ -65,32 +66,14 @@ std::string writtenCurve(const opencascade::handle<Geom_Curve>& c)
     return os.str();
 }
 
-// The text that reads back to itself. Reading can change what is written
-// next (the curve reader renormalises directions, which moves them by an ulp;
-// a face read on its own gets other shape flags), so the text of the value as
-// read is written until it no longer changes: a saved record then loads and
-// saves unchanged.
-template <class Value>
-std::string selfReadingText(std::string text, Value (*read)(const std::string&), std::string (*write)(const Value&))
-{
-    for (int round = 0; round < 4 && !text.empty(); ++round) {
-        std::string again = write(read(text));
-        if (again == text)
-            break;
-        text = std::move(again);
-    }
-    return text;
-}
-
 std::string curveToText(const opencascade::handle<Geom_Curve>& c)
 {
-    return selfReadingText<opencascade::handle<Geom_Curve>>(writtenCurve(c), curveFromText, writtenCurve);
+    return Bravix::settledText(writtenCurve(c), curveFromText, writtenCurve);
 }
 
 std::string faceToText(const TopoDS_Face& face)
 {
-    return selfReadingText<TopoDS_Shape>(
-        DataHandle::TopoDSToChar(face), DataHandle::StringToTopoDS, DataHandle::TopoDSToChar);
+    return DataHandle::TopoDSToSettledChar(face);
 }
 
 opencascade::handle<Geom_Curve> deepCopy(const opencascade::handle<Geom_Curve>& c)
