@@ -232,20 +232,20 @@ bool mayHold(Kind parent, Kind child)
 }
 
 // An index into a section of n records (1..n), or 0..n for a location.
-bool index(TextFields& f, int n, bool zeroAllowed = false)
+bool index(Fields& f, int n, bool zeroAllowed = false)
 {
     int i = 0;
     return f.count(i, zeroAllowed ? 0 : 1, n);
 }
 
 // A curve parameter range: two numbers.
-bool range(TextFields& f)
+bool range(Fields& f)
 {
     double first = 0.0, last = 0.0;
     return f.real(first) && f.real(last);
 }
 
-bool continuity(std::string_view word)
+bool isContinuity(std::string_view word)
 {
     for (const char* name : {"C0", "G1", "C1", "G2", "C2", "C3", "CN"}) {
         if (word == name)
@@ -273,52 +273,75 @@ bool vertexGeometry(TextFields& f, const Counts& c)
     }
 }
 
-// The representations of an edge, ending with "0".
-bool edgeGeometry(TextFields& f, const Counts& c)
+// A continuity between faces: a word in text, a byte (GeomAbs_Shape: C0
+// .. CN) in binary.
+bool continuity(TextFields& f)
+{
+    return isContinuity(f.token());
+}
+
+bool continuity(BinaryFields& f)
+{
+    int shape = 0;
+    return f.type(shape, 0, 6);
+}
+
+// The second curve of a seam and its continuity: glued into one word in
+// text ("4CN"), an index and a byte in binary.
+bool seamSecond(TextFields& f, const Counts& c)
+{
+    const std::string_view word = f.token();
+    std::size_t digits = 0;
+    while (digits < word.size() && std::isdigit(static_cast<unsigned char>(word[digits])))
+        ++digits;
+    int i = 0;
+    const auto read = std::from_chars(word.data(), word.data() + digits, i);
+    return digits > 0 && read.ec == std::errc() && i >= 1 && i <= c.curve2ds && isContinuity(word.substr(digits));
+}
+
+bool seamSecond(BinaryFields& f, const Counts& c)
+{
+    return index(f, c.curve2ds) && continuity(f);
+}
+
+// The representations of an edge, ending with 0.
+template <class Form>
+bool edgeGeometry(Form& f, const Counts& c)
 {
     double tolerance = 0.0;
     int flag = 0;
     if (!f.real(tolerance) || !f.flag(flag) || !f.flag(flag) || !f.flag(flag))
         return false;
+    const int loc = c.locations;
     for (int type = 0;;) {
-        if (!f.count(type, 0, 7))
+        if (!f.type(type, 0, 7))
             return false;
         bool ok = true;
         switch (type) {
         case 0:
             return true;
         case 1: // 3D curve
-            ok = index(f, c.curves) && index(f, c.locations, true) && range(f);
+            ok = index(f, c.curves) && index(f, loc, true) && range(f);
             break;
         case 2: // curve on a surface
-            ok = index(f, c.curve2ds) && index(f, c.surfaces) && index(f, c.locations, true) && range(f);
+            ok = index(f, c.curve2ds) && index(f, c.surfaces) && index(f, loc, true) && range(f);
             break;
-        case 3: { // seam: two curves on a surface, the second glued to its continuity
-            if (!index(f, c.curve2ds))
-                return false;
-            const std::string_view second = f.token();
-            std::size_t digits = 0;
-            while (digits < second.size() && std::isdigit(static_cast<unsigned char>(second[digits])))
-                ++digits;
-            int i = 0;
-            const auto read = std::from_chars(second.data(), second.data() + digits, i);
-            ok = digits > 0 && read.ec == std::errc() && i >= 1 && i <= c.curve2ds && continuity(second.substr(digits))
-                && index(f, c.surfaces) && index(f, c.locations, true) && range(f);
+        case 3: // seam: two curves on a surface
+            ok = index(f, c.curve2ds) && seamSecond(f, c) && index(f, c.surfaces) && index(f, loc, true) && range(f);
             break;
-        }
         case 4: // continuity between two faces
-            ok = continuity(f.token()) && index(f, c.surfaces) && index(f, c.locations, true) && index(f, c.surfaces)
-                && index(f, c.locations, true);
+            ok = continuity(f) && index(f, c.surfaces) && index(f, loc, true) && index(f, c.surfaces)
+                && index(f, loc, true);
             break;
         case 5: // polygon
-            ok = index(f, c.polygon3Ds) && index(f, c.locations, true);
+            ok = index(f, c.polygon3Ds) && index(f, loc, true);
             break;
         case 6: // polygon on a triangulation
-            ok = index(f, c.polygonsOnTriangulations) && index(f, c.triangulations) && index(f, c.locations, true);
+            ok = index(f, c.polygonsOnTriangulations) && index(f, c.triangulations) && index(f, loc, true);
             break;
         default: // two polygons on a triangulation (a seam)
             ok = index(f, c.polygonsOnTriangulations) && index(f, c.polygonsOnTriangulations)
-                && index(f, c.triangulations) && index(f, c.locations, true);
+                && index(f, c.triangulations) && index(f, loc, true);
         }
         if (!ok)
             return false;
@@ -413,25 +436,6 @@ bool orientationsInRange(const TopoDS_Shape& shape, std::set<const void*>& seen)
 // indices as 4-byte ints; a shape's references end with '*'.
 constexpr int kEndOfReferences = '*';
 
-bool binaryIndex(BinaryFields& f, int n, bool zeroAllowed = false)
-{
-    int i = 0;
-    return f.count(i, zeroAllowed ? 0 : 1, n);
-}
-
-bool binaryRange(BinaryFields& f)
-{
-    double first = 0.0, last = 0.0;
-    return f.real(first) && f.real(last);
-}
-
-// Continuity as a byte (GeomAbs_Shape: C0 .. CN).
-bool binaryContinuity(BinaryFields& f)
-{
-    int shape = 0;
-    return f.type(shape, 0, 6);
-}
-
 bool binaryVertexGeometry(BinaryFields& f, const Counts& c)
 {
     double tolerance = 0.0, parameter = 0.0;
@@ -443,55 +447,10 @@ bool binaryVertexGeometry(BinaryFields& f, const Counts& c)
         if (type == 0)
             return true;
         const bool ok = f.real(parameter)
-            && (type == 1       ? binaryIndex(f, c.curves)
-                    : type == 2 ? binaryIndex(f, c.curve2ds) && binaryIndex(f, c.surfaces)
-                                : f.real(parameter) && binaryIndex(f, c.surfaces));
-        if (!ok || !binaryIndex(f, c.locations, true))
-            return false;
-    }
-}
-
-bool binaryEdgeGeometry(BinaryFields& f, const Counts& c)
-{
-    double tolerance = 0.0;
-    int flag = 0;
-    if (!f.real(tolerance) || !f.flag(flag) || !f.flag(flag) || !f.flag(flag))
-        return false;
-    for (int type = 0;;) {
-        if (!f.type(type, 0, 7))
-            return false;
-        const int loc = c.locations;
-        bool ok = true;
-        switch (type) {
-        case 0:
-            return true;
-        case 1:
-            ok = binaryIndex(f, c.curves) && binaryIndex(f, loc, true) && binaryRange(f);
-            break;
-        case 2:
-            ok = binaryIndex(f, c.curve2ds) && binaryIndex(f, c.surfaces) && binaryIndex(f, loc, true)
-                && binaryRange(f);
-            break;
-        case 3:
-            ok = binaryIndex(f, c.curve2ds) && binaryIndex(f, c.curve2ds) && binaryContinuity(f)
-                && binaryIndex(f, c.surfaces) && binaryIndex(f, loc, true) && binaryRange(f);
-            break;
-        case 4:
-            ok = binaryContinuity(f) && binaryIndex(f, c.surfaces) && binaryIndex(f, loc, true)
-                && binaryIndex(f, c.surfaces) && binaryIndex(f, loc, true);
-            break;
-        case 5:
-            ok = binaryIndex(f, c.polygon3Ds) && binaryIndex(f, loc, true);
-            break;
-        case 6:
-            ok = binaryIndex(f, c.polygonsOnTriangulations) && binaryIndex(f, c.triangulations)
-                && binaryIndex(f, loc, true);
-            break;
-        default:
-            ok = binaryIndex(f, c.polygonsOnTriangulations) && binaryIndex(f, c.polygonsOnTriangulations)
-                && binaryIndex(f, c.triangulations) && binaryIndex(f, loc, true);
-        }
-        if (!ok)
+            && (type == 1       ? index(f, c.curves)
+                    : type == 2 ? index(f, c.curve2ds) && index(f, c.surfaces)
+                                : f.real(parameter) && index(f, c.surfaces));
+        if (!ok || !index(f, c.locations, true))
             return false;
     }
 }
@@ -501,10 +460,10 @@ bool binaryFaceGeometry(BinaryFields& f, const Counts& c)
 {
     int natural = 0, marker = 0;
     double tolerance = 0.0;
-    if (!f.flag(natural) || !f.real(tolerance) || !binaryIndex(f, c.surfaces) || !binaryIndex(f, c.locations, true)
+    if (!f.flag(natural) || !f.real(tolerance) || !index(f, c.surfaces) || !index(f, c.locations, true)
         || !f.type(marker, 1, 2))
         return false;
-    return marker == 1 || binaryIndex(f, c.triangulations);
+    return marker == 1 || index(f, c.triangulations);
 }
 
 // A reference: orientation (FORWARD .. EXTERNAL), shape index, location.
@@ -512,7 +471,7 @@ bool binaryReference(BinaryFields& f, int& shape, const Counts& c)
 {
     int orientation = 0;
     return f.type(orientation, TopAbs_FORWARD, TopAbs_EXTERNAL) && f.count(shape, 1, c.shapes)
-        && binaryIndex(f, c.locations, true);
+        && index(f, c.locations, true);
 }
 
 // Kinds as TopAbs_ShapeEnum numbers them (compound 0 .. vertex 7).
@@ -529,7 +488,7 @@ bool binaryShapes(BinaryFields& f, const Counts& c)
         const Kind kind = byNumber[number];
         kinds[static_cast<std::size_t>(self)] = kind;
         const bool ok = kind == Kind::Vertex ? binaryVertexGeometry(f, c)
-            : kind == Kind::Edge             ? binaryEdgeGeometry(f, c)
+            : kind == Kind::Edge             ? edgeGeometry(f, c)
             : kind == Kind::Face             ? binaryFaceGeometry(f, c)
                                              : true;
         int flag = 0;

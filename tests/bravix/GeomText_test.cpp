@@ -1,15 +1,12 @@
 #include "bravix/GeomText.h"
 
 #include <GeomTools.hxx>
-#include <Geom_BSplineCurve.hxx>
 #include <Geom_BezierCurve.hxx>
 #include <Geom_Circle.hxx>
 #include <Geom_Ellipse.hxx>
 #include <Geom_Line.hxx>
 #include <Geom_OffsetCurve.hxx>
 #include <Geom_TrimmedCurve.hxx>
-#include <TColStd_Array1OfInteger.hxx>
-#include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array1OfPnt.hxx>
 #include <gp_Ax2.hxx>
 #include <gtest/gtest.h>
@@ -17,6 +14,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "fixtures/SeamParts.h"
 
 namespace {
 
@@ -27,21 +26,6 @@ std::string textOf(const opencascade::handle<Geom_Curve>& c)
     os.precision(17);
     GeomTools::Write(c, os);
     return os.str();
-}
-
-opencascade::handle<Geom_Curve> spline()
-{
-    TColgp_Array1OfPnt poles(1, 4);
-    poles(1) = gp_Pnt(0, 0, 0);
-    poles(2) = gp_Pnt(10.0 / 3.0, 5, 0.1);
-    poles(3) = gp_Pnt(20, -5, 0.2);
-    poles(4) = gp_Pnt(30, 0, 1e-3);
-    TColStd_Array1OfReal knots(1, 2);
-    knots(1) = 0;
-    knots(2) = 30;
-    TColStd_Array1OfInteger mults(1, 2);
-    mults(1) = mults(2) = 4;
-    return new Geom_BSplineCurve(poles, knots, mults, 3);
 }
 
 // Curves of every kind a record holds: trimmed lines, arcs and splines of
@@ -57,9 +41,9 @@ std::vector<opencascade::handle<Geom_Curve>> writtenCurves()
     bezierPoles(2) = gp_Pnt(5, 5, 0);
     bezierPoles(3) = gp_Pnt(10, 0, 0);
     opencascade::handle<Geom_Curve> bezier = new Geom_BezierCurve(bezierPoles);
-    return {line, circle, ellipse, bezier, spline(), new Geom_TrimmedCurve(line, -5, 95.5),
-        new Geom_TrimmedCurve(circle, 0.25, 2.5), new Geom_TrimmedCurve(spline(), 1, 29),
-        new Geom_OffsetCurve(spline(), 2.5, gp_Dir(0, 0, 1))};
+    return {line, circle, ellipse, bezier, SeamParts::spline(), new Geom_TrimmedCurve(line, -5, 95.5),
+        new Geom_TrimmedCurve(circle, 0.25, 2.5), new Geom_TrimmedCurve(SeamParts::spline(), 1, 29),
+        new Geom_OffsetCurve(SeamParts::spline(), 2.5, gp_Dir(0, 0, 1))};
 }
 
 } // namespace
@@ -90,7 +74,7 @@ TEST(GeomText, WrittenCurvesCutShortGiveNoCurve)
 TEST(GeomText, DamagedCurveTextsGiveNoCurve)
 {
     const std::string circle = textOf(writtenCurves()[1]);
-    const std::string bspline = textOf(spline());
+    const std::string bspline = textOf(SeamParts::spline());
     std::string nested;
     for (int i = 0; i < 40; ++i)
         nested += "8 0 1\n";

@@ -11,11 +11,7 @@
 #include <BRepPrimAPI_MakeRevol.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <GC_MakeArcOfCircle.hxx>
-#include <Geom_BSplineCurve.hxx>
 #include <Geom_OffsetCurve.hxx>
-#include <TColStd_Array1OfInteger.hxx>
-#include <TColStd_Array1OfReal.hxx>
-#include <TColgp_Array1OfPnt.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <gp_Ax1.hxx>
@@ -25,6 +21,7 @@
 
 #include "bravix/DataHandle.h"
 #include "bravix/gpHandle.h"
+#include "fixtures/SeamParts.h"
 #include "shapes/TViewShapeUtils.h"
 #include "workpieces/paths/TCameraPath.h"
 #include "workpieces/paths/TMarkPoint.h"
@@ -48,21 +45,6 @@ TGrpState state(double v)
     return s;
 }
 
-opencascade::handle<Geom_Curve> spline()
-{
-    TColgp_Array1OfPnt poles(1, 4);
-    poles(1) = gp_Pnt(0, 0, 0);
-    poles(2) = gp_Pnt(10.0 / 3.0, 5, 0.1);
-    poles(3) = gp_Pnt(20, -5, 0.2);
-    poles(4) = gp_Pnt(30, 0, 1e-3);
-    TColStd_Array1OfReal knots(1, 2);
-    knots(1) = 0;
-    knots(2) = 30;
-    TColStd_Array1OfInteger mults(1, 2);
-    mults(1) = mults(2) = 4;
-    return new Geom_BSplineCurve(poles, knots, mults, 3);
-}
-
 TopoDS_Face firstFace(const TopoDS_Shape& shape)
 {
     return TopoDS::Face(TopExp_Explorer(shape, TopAbs_FACE).Current());
@@ -80,8 +62,8 @@ std::vector<TGeoCurve> curves()
     TopoDS_Shape cylinder = BRepPrimAPI_MakeCylinder(5, 10).Shape();
     BRepMesh_IncrementalMesh(cylinder, 1.0);
     arc.GetTruncatedPlane()[1] = firstFace(cylinder);
-    TGeoCurve bspline(BRepBuilderAPI_MakeEdge(spline(), 2, 28).Edge());
-    TGeoCurve offset(new Geom_OffsetCurve(spline(), 1.5, gp_Dir(0, 0, 1)), TUuid::createUuid());
+    TGeoCurve bspline(BRepBuilderAPI_MakeEdge(SeamParts::spline(), 2, 28).Edge());
+    TGeoCurve offset(new Geom_OffsetCurve(SeamParts::spline(), 1.5, gp_Dir(0, 0, 1)), TUuid::createUuid());
     return {line, arc, bspline, offset, TGeoCurve(gp_Pnt(0, 0, 0), gp_Pnt(10, 10, 0)), TGeoCurve()};
 }
 
@@ -134,7 +116,7 @@ std::vector<std::string> shapeTexts()
     BRepMesh_IncrementalMesh(cylinder, 1.0);
     TopoDS_Shape sphere = BRepPrimAPI_MakeSphere(gp_Pnt(3, 4, 5), 7).Shape();
     // Swept faces: surfaces of extrusion and revolution over a spline.
-    const TopoDS_Edge edge = BRepBuilderAPI_MakeEdge(spline()).Edge();
+    const TopoDS_Edge edge = BRepBuilderAPI_MakeEdge(SeamParts::spline()).Edge();
     TopoDS_Shape prism = BRepPrimAPI_MakePrism(edge, gp_Vec(0, 0, 10)).Shape();
     TopoDS_Shape revol = BRepPrimAPI_MakeRevol(edge, gp_Ax1(gp_Pnt(0, -20, 0), gp_Dir(1, 0, 0)), 1.0).Shape();
     // Continuities between faces (a fused part) and polygons of a free wire.
