@@ -119,7 +119,9 @@ std::string TopoDSToChar(const TopoDS_Shape& shape)
 
 std::string TopoDSToSettledChar(const TopoDS_Shape& shape)
 {
-    return Bravix::settledText(TopoDSToChar(shape), StringToTopoDS, TopoDSToChar);
+    // Directions settle within a round or two; every round reads and checks
+    // the whole shape, so few are allowed.
+    return Bravix::settledText(TopoDSToChar(shape), StringToTopoDS, TopoDSToChar, 8);
 }
 
 std::string TopoDSToBRepText(const TopoDS_Shape& shape)
@@ -129,11 +131,6 @@ std::string TopoDSToBRepText(const TopoDS_Shape& shape)
     std::ostringstream out;
     BRepTools::Write(shape, out);
     return out.str();
-}
-
-std::string TopoDSToSettledBRepText(const TopoDS_Shape& shape)
-{
-    return Bravix::settledText(TopoDSToBRepText(shape), StringToTopoDS, TopoDSToBRepText);
 }
 
 TopoDS_Shape StringToTopoDS(const std::string& text)

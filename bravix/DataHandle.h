@@ -55,8 +55,6 @@ std::string TopoDSToSettledChar(const TopoDS_Shape& shape);
 // The kernel's BRep text of the shape ("CASCADE Topology V3"), the form of
 // records that other tools read as BRep; "" for a null shape.
 std::string TopoDSToBRepText(const TopoDS_Shape& shape);
-// The text of TopoDSToBRepText that reads back to itself.
-std::string TopoDSToSettledBRepText(const TopoDS_Shape& shape);
 // The shape of either text form; the null shape for
 // "" or a text that does not read (garbage, truncated).
 TopoDS_Shape StringToTopoDS(const std::string& text);

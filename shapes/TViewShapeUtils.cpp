@@ -139,7 +139,7 @@ Json::Value exportToJson(opencascade::handle<TViewShape> shape, bool /*flag*/)
         shape->forEachChild([&childs](TViewShape& child) { childs.append(exportToJson(&child, true)); });
         return json;
     }
-    json["data"] = DataHandle::TopoDSToSettledBRepText(shape->Shape());
+    json["data"] = DataHandle::TopoDSToBRepText(shape->Shape());
     json["color"] = colorToJson(leafColor(*shape));
     json["childs"] = "";
     return json;

@@ -68,7 +68,8 @@ std::string writtenCurve(const opencascade::handle<Geom_Curve>& c)
 
 std::string curveToText(const opencascade::handle<Geom_Curve>& c)
 {
-    return Bravix::settledText(writtenCurve(c), curveFromText, writtenCurve);
+    // Reading a curve costs microseconds: axes that wander long still settle.
+    return Bravix::settledText(writtenCurve(c), curveFromText, writtenCurve, 64);
 }
 
 std::string faceToText(const TopoDS_Face& face)
