@@ -21,7 +21,9 @@ fuzz_one() {
   local target=$1 seconds=$2 build=$3
   local family=${target##*/fuzz_}
   mkdir -p "$build/corpus/$family"
-  if ! "$target" "$build/corpus/$family" "$build/seeds/$family" -max_total_time="$seconds" -rss_limit_mb=2048 \
+  # Leaks inside the kernel (its checker leaks on some damaged shapes) are
+  # suppressed as in the tests; ours are not.
+  if ! LSAN_OPTIONS="suppressions=$PWD/cmake/lsan.supp" "$target" "$build/corpus/$family" "$build/seeds/$family" -max_total_time="$seconds" -rss_limit_mb=2048 \
        -timeout=10 -print_final_stats=1 -artifact_prefix="$build/artifacts/$family-" \
        > "$build/artifacts/$family.log" 2>&1; then
     echo "fuzz_$family failed:"; tail -n 40 "$build/artifacts/$family.log"

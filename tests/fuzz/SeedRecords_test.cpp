@@ -18,12 +18,17 @@ TEST(SeedRecords, EveryWrittenRecordLoadsAndWritesBackTheSameValue)
     }
 }
 
-// Found by fuzzing: the axes of this arc move by an ulp at every read and
-// never reach a text that reads back to itself; the text written is the one
-// of the cycle they go round, so a second save writes it again.
+// Found by fuzzing: the axes of these arcs move by an ulp at every read;
+// the first goes round a cycle, the second wanders for more than 64 reads.
+// A curve read writes back the text it was read from, so a second save
+// writes what the first did.
 TEST(SeedRecords, CurveTextsThatDriftSettleAfterOneSave)
 {
-    const std::string record = R"({"data": "8 0.2 2\n2 1 2 3 1 0.6 0.8 0 0.8000000000004 -0.59 -1 0 0 25\n"})";
-    ASSERT_TRUE(RecordReaders::load("curve", record).has_value());
-    EXPECT_EQ(RecordReaders::checkRoundTrip("curve", record), "");
+    for (const char* record : {R"({"data": "8 0.2 2\n2 1 2 3 1 0.6 0.8 0 0.8000000000004 -0.59 -1 0 0 25\n"})",
+             R"({"data": "8 0.2 2\n2 1 2 30 0.99999764206378372 0.0016949112577352233 0.0013576239174459166 )"
+             R"(-0.0011102993480832885 0.9363278728450376 -0.35112516538813432 -0.001866307110436173 )"
+             R"(0.35112283008843992 0.93632754690250042 25\n"})"}) {
+        ASSERT_TRUE(RecordReaders::load("curve", record).has_value()) << record;
+        EXPECT_EQ(RecordReaders::checkRoundTrip("curve", record), "") << record;
+    }
 }

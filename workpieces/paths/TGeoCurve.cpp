@@ -43,17 +43,6 @@ opencascade::handle<Geom_Curve> curveFromText(const std::string& text)
     return GeomText::readCurve(text);
 }
 
-// A curve member: "" (or none) is the null curve; any other text must be a
-// curve that passes the checks.
-opencascade::handle<Geom_Curve> curveMember(const Json::Value& member, const char* key)
-{
-    const std::string text = RecordMembers::OrThrow::text(member, kRecord + key);
-    opencascade::handle<Geom_Curve> c = curveFromText(text);
-    if (c.IsNull() && !text.empty())
-        throw RecordMembers::RecordError(kRecord + key + " is no curve text");
-    return c;
-}
-
 // The kernel's one-curve text form, written with every digit a double holds;
 // "" for a null curve.
 std::string writtenCurve(const opencascade::handle<Geom_Curve>& c)
@@ -66,14 +55,37 @@ std::string writtenCurve(const opencascade::handle<Geom_Curve>& c)
     return os.str();
 }
 
-std::string curveToText(const opencascade::handle<Geom_Curve>& c)
+// A curve member: "" (or none) is the null curve; any other text must be a
+// curve that passes the checks. The text and the curve's own text are kept
+// in read and written.
+opencascade::handle<Geom_Curve> curveMember(
+    const Json::Value& member, const char* key, std::string& read, std::string& written)
 {
-    // Reading a curve costs microseconds: axes that wander long still settle.
-    return Bravix::settledText(writtenCurve(c), curveFromText, writtenCurve, 64);
+    const std::string text = RecordMembers::OrThrow::text(member, kRecord + key);
+    opencascade::handle<Geom_Curve> c = curveFromText(text);
+    if (c.IsNull() && !text.empty())
+        throw RecordMembers::RecordError(kRecord + key + " is no curve text");
+    read = text;
+    written = writtenCurve(c);
+    return c;
 }
 
-std::string faceToText(const TopoDS_Face& face)
+// The text of a curve: the text it was read from while it is unchanged
+// (what it writes is still what it wrote when read), else the text of it
+// that reads back to itself.
+std::string curveToText(const opencascade::handle<Geom_Curve>& c, const std::string& read, const std::string& written)
 {
+    std::string text = writtenCurve(c);
+    if (!read.empty() && text == written)
+        return read;
+    // Reading a curve costs microseconds: axes that wander long still settle.
+    return Bravix::settledText(std::move(text), curveFromText, writtenCurve, 64);
+}
+
+std::string faceToText(const TopoDS_Face& face, const std::string& read, const TopoDS_Face& faceRead)
+{
+    if (!read.empty() && face.IsEqual(faceRead))
+        return read;
     return DataHandle::TopoDSToSettledChar(face);
 }
 
@@ -290,6 +302,7 @@ TGeoCurve TGeoCurve::copy() const
     result.oriCurve = deepCopy(oriCurve);
     result.truncatedPlanes[0] = truncatedPlanes[0];
     result.truncatedPlanes[1] = truncatedPlanes[1];
+    result.readTexts = readTexts;
     return result;
 }
 
@@ -329,10 +342,10 @@ Json::Value TGeoCurve::ToJson() const
 {
     Json::Value v(Json::objectValue);
     v["uuid"] = uuid.to_string();
-    v["data"] = curveToText(curve);
-    v["oriCurve"] = curveToText(oriCurve);
-    v["truncatedPlane1"] = faceToText(truncatedPlanes[0]);
-    v["truncatedPlane2"] = faceToText(truncatedPlanes[1]);
+    v["data"] = curveToText(curve, readTexts.curve, readTexts.curveWritten);
+    v["oriCurve"] = curveToText(oriCurve, readTexts.oriCurve, readTexts.oriCurveWritten);
+    v["truncatedPlane1"] = faceToText(truncatedPlanes[0], readTexts.faces[0], readTexts.facesRead[0]);
+    v["truncatedPlane2"] = faceToText(truncatedPlanes[1], readTexts.faces[1], readTexts.facesRead[1]);
     return v;
 }
 
@@ -346,9 +359,10 @@ bool TGeoCurve::read(Json::Value v)
     TGeoCurve read = *this;
     try {
         read.uuid = TUuid::fromStr(RecordMembers::OrThrow::text(v["uuid"], kRecord + "\"uuid\""));
-        read.curve = curveMember(v["data"], "\"data\"");
+        read.curve = curveMember(v["data"], "\"data\"", read.readTexts.curve, read.readTexts.curveWritten);
         if (!v["oriCurve"].isNull()) {
-            read.oriCurve = curveMember(v["oriCurve"], "\"oriCurve\"");
+            read.oriCurve
+                = curveMember(v["oriCurve"], "\"oriCurve\"", read.readTexts.oriCurve, read.readTexts.oriCurveWritten);
             const char* faceKeys[2] = {"truncatedPlane1", "truncatedPlane2"};
             for (int i = 0; i < 2; ++i) {
                 const std::string key = std::string("\"") + faceKeys[i] + "\"";
@@ -359,6 +373,8 @@ bool TGeoCurve::read(Json::Value v)
                 if (shape.IsNull())
                     throw RecordMembers::RecordError(kRecord + key + " is no shape text");
                 read.truncatedPlanes[i] = TopoDS::Face(shape);
+                read.readTexts.faces[i] = text;
+                read.readTexts.facesRead[i] = read.truncatedPlanes[i];
             }
         }
     } catch (const RecordMembers::RecordError&) {
