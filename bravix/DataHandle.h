@@ -55,8 +55,10 @@ std::string TopoDSToSettledChar(const TopoDS_Shape& shape);
 // The kernel's BRep text of the shape ("CASCADE Topology V3"), the form of
 // records that other tools read as BRep; "" for a null shape.
 std::string TopoDSToBRepText(const TopoDS_Shape& shape);
-// The shape of either text form; the null shape for
-// "" or a text that does not read (garbage, truncated).
+// The shape of either text form; the null shape for "" or a text that does
+// not read (garbage, truncated, failing the checks of ShapeText, or giving
+// a shape that is not valid). The text is checked before the kernel reads
+// it and the shape after, which costs a run of the kernel's shape checker.
 TopoDS_Shape StringToTopoDS(const std::string& text);
 
 // Compact JSON text, numbers with 17 significant digits, UTF-8 and other

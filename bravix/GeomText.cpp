@@ -20,14 +20,13 @@ namespace {
 
 using GeomText::CurveRange;
 using GeomText::Fields;
+using GeomText::kMaxCount;
 
 constexpr double kPi = 3.14159265358979323846;
 // A direction must be clearly non-zero, and the two axes of a frame clearly
 // apart: the kernel throws on either.
 constexpr double kMinNorm = 1e-12;
 constexpr double kMinSine = 1e-9;
-// No pole, knot or node list of a record is longer.
-constexpr int kMaxCount = 1 << 24;
 
 struct Vec {
     double x = 0.0, y = 0.0, z = 0.0;

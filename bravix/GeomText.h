@@ -23,6 +23,8 @@ namespace GeomText {
 // The largest coordinate, parameter, radius or weight a record may hold:
 // 1e9 mm is far beyond any cell, and products of such numbers stay finite.
 constexpr double kMaxMagnitude = 1e9;
+// No pole, knot, node or shape list of a record is longer.
+constexpr int kMaxCount = 1 << 24;
 // Trimmed and offset curves and surfaces nest at most this deep.
 constexpr int kMaxNesting = 8;
 

@@ -5,12 +5,10 @@
 #include <Standard_Failure.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
-#include <TopoDS_Iterator.hxx>
 
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <set>
 #include <vector>
 
 #include "bravix/GeomText.h"
@@ -20,9 +18,8 @@ namespace {
 using GeomText::BinaryFields;
 using GeomText::CurveRange;
 using GeomText::Fields;
+using GeomText::kMaxCount;
 using GeomText::TextFields;
-
-constexpr int kMaxCount = 1 << 24;
 
 // The sections of a shape set, in the order the kernel writes them.
 const char* const kLocations = "Locations";
@@ -416,22 +413,6 @@ bool textShapes(TextFields& f, const Counts& c)
     return reference(f.token(), root) && root >= 1 && root <= c.shapes && index(f, c.locations, true) && f.atEnd();
 }
 
-// Orientations of the shape and of every sub-shape, read as stored: the
-// iterator neither composes them nor moves the sub-shapes, so nothing is
-// computed from an orientation before it is known to be in range.
-bool orientationsInRange(const TopoDS_Shape& shape, std::set<const void*>& seen)
-{
-    if (static_cast<unsigned>(shape.Orientation()) > TopAbs_EXTERNAL)
-        return false;
-    if (!seen.insert(shape.TShape().get()).second)
-        return true;
-    for (TopoDS_Iterator it(shape, Standard_False, Standard_False); it.More(); it.Next()) {
-        if (!orientationsInRange(it.Value(), seen))
-            return false;
-    }
-    return true;
-}
-
 // The same, in the binary form: kinds, flags and orientations as bytes,
 // indices as 4-byte ints; a shape's references end with '*'.
 constexpr int kEndOfReferences = '*';
@@ -543,8 +524,7 @@ bool checkBinary(std::string_view bytes)
 
 bool acceptable(const TopoDS_Shape& shape)
 {
-    std::set<const void*> seen;
-    if (shape.IsNull() || !orientationsInRange(shape, seen))
+    if (shape.IsNull())
         return false;
     try {
         for (TopExp_Explorer vertex(shape, TopAbs_VERTEX); vertex.More(); vertex.Next()) {

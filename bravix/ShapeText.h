@@ -14,9 +14,10 @@ namespace ShapeText {
 bool checkBRep(std::string_view text);
 bool checkBinary(std::string_view bytes);
 
-// True when a shape that was read may be used: every orientation in range
-// (checked before anything walks the shape with them), every vertex point
-// finite, and a valid shape for the kernel's checker.
+// True when a shape that was read may be used: every vertex point finite
+// and a valid shape for the kernel's checker. (Orientations out of range,
+// which the first walk over a shape would index a table with, are refused
+// by the checks of the texts.)
 bool acceptable(const TopoDS_Shape& shape);
 
 } // namespace ShapeText
