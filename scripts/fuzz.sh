@@ -29,7 +29,9 @@ fuzz_one() {
     echo "fuzz_$family failed:"; tail -n 40 "$build/artifacts/$family.log"
     return 1
   fi
-  echo "fuzz_$family: $(grep -o 'number_of_executed_units: [0-9]*' "$build/artifacts/$family.log") inputs, no fault"
+  local runs
+  runs=$(grep -o 'number_of_executed_units: [0-9]*' "$build/artifacts/$family.log" | grep -o '[0-9]*$')
+  echo "fuzz_$family: $runs inputs, no fault"
 }
 export -f fuzz_one
 ls "$build"/tests/fuzz/fuzz_* | xargs -P "$jobs" -I{} bash -c 'fuzz_one "$@"' _ {} "$seconds" "$build"
