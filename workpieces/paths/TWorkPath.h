@@ -41,6 +41,8 @@ public:
     // Slots 0-9 of TShape; 2, 4 and 5 overridden here.
     std::vector<opencascade::handle<TViewShape>> Shapes() override;
     void ToJson(Json::Value& json) override;
+    // False, with the path as it was, for a record that is no object or
+    // holds a pose, robot state or seam curve that does not read.
     bool FromJson(const Json::Value& json) override;
     using TShape::assign;
 
@@ -174,6 +176,9 @@ public:
     void copySafePointParam(TWorkPath* other);
 
 protected:
+    // Reads the members of a path record into this path; throws at the first
+    // member that does not read (FromJson reads into a copy).
+    void readRecord(const Json::Value& json);
     // The generated poses cut or extended by the end lengths.
     std::vector<LocEuler> GeneCurOrgPts();
 
