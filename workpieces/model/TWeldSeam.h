@@ -285,6 +285,8 @@ private:
     void writeSearchPaths(Json::Value& json) const;
     // Validity as the held paths give it (a reloaded seam).
     void deriveValidity();
+    // The seam's own weld path and search paths that are set.
+    std::vector<TWorkPath*> seamPaths() const;
     // Every path of the seam: the weld path, the search paths, the series
     // paths (not the passes).
     std::vector<TWorkPath*> allPaths() const;
