@@ -11,5 +11,7 @@ inline constexpr const char* WeldParamSaveFailed = "Cannot write the default wel
 inline constexpr const char* WorkpieceShapeUnreadable = "Workpiece record without a readable shape: ";
 // An OBJ export that wrote nothing; the path follows.
 inline constexpr const char* ObjExportFailed = "Cannot export the workpiece mesh to ";
+// A weld bead that could not be built; the weld's name and the reason follow.
+inline constexpr const char* WeldBeadNotBuilt = "Weld bead not built for weld ";
 
 } // namespace ModelTexts
