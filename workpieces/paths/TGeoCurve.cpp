@@ -22,6 +22,7 @@
 #include "bravix/DataHandle.h"
 #include "bravix/ShapeHandleCurves.h"
 #include "bravix/gpHandle.h"
+#include "workpieces/paths/CurveText.h"
 #include "workpieces/paths/RecordMembers.h"
 
 namespace {
@@ -36,10 +37,14 @@ const opencascade::handle<Geom_Curve>& required(const opencascade::handle<Geom_C
 opencascade::handle<Geom_Curve> curveFromText(const std::string& text)
 {
     opencascade::handle<Geom_Curve> c;
-    if (text.empty())
+    if (!CurveText::isComplete(text))
         return c;
-    std::istringstream is(text);
-    GeomTools::Read(c, is);
+    try {
+        std::istringstream is(text);
+        GeomTools::Read(c, is);
+    } catch (const Standard_Failure&) {
+        c.Nullify();
+    }
     return c;
 }
 
