@@ -193,3 +193,13 @@ void TMultiWeld::TransformedByRemap(gp_Trsf T)
     for (TMultiPath* pass : setPasses())
         pass->TransformedByRemap(T);
 }
+
+TMultiWeld* TMultiWeld::read(TWeldSeam* seam, const Json::Value& array)
+{
+    auto* data = new TMultiWeld(seam);
+    if (data->FromJson(array))
+        return data;
+    data->releasePasses();
+    delete data;
+    return nullptr;
+}

@@ -27,7 +27,7 @@ class TWeldSeam;
 // DoDelete, releasePasses and when a pass is replaced (setOneMultiPath,
 // UpdateQuantity); its destructor leaves them alone, as the compiler-made
 // copy shares them. The seam is a reference only.
-class TMultiWeld : public TWeldBase {
+class TMultiWeld final : public TWeldBase {
 public:
     // Walks the base path (position 0) and the passes (positions 1 to count - 1).
     class Iterator {
@@ -102,6 +102,9 @@ public:
     // The list becomes n null entries; the passes held are deleted from the
     // model and freed. A negative n gives an empty list.
     void UpdateQuantity(int n);
+    // New multi-pass data for seam read from a "multiData" list, or null,
+    // with nothing left allocated, when the list cannot be read.
+    static TMultiWeld* read(TWeldSeam* seam, const Json::Value& array);
     // Frees every pass without notifying anybody (their owner is going away
     // without having been deleted from the model).
     void releasePasses();

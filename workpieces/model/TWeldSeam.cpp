@@ -8,7 +8,9 @@
 #include <utility>
 
 #include "bravix/gpHandle.h"
+#include "workpieces/model/TMultiWeld.h"
 #include "workpieces/model/TWorkpiece.h"
+#include "workpieces/model/WeldDisplay.h"
 #include "workpieces/paths/PathClass.h"
 #include "workpieces/paths/TCameraPath.h"
 #include "workpieces/paths/TGeoCurve.h"
@@ -85,6 +87,7 @@ void TWeldSeam::releaseParts()
     deleteOwned(endPointData);
     deleteOwned(seriesData);
     deleteOwned(nearCurve);
+    releaseMultiData();
 }
 
 std::vector<TWorkPath*> TWeldSeam::seamPaths() const
@@ -118,6 +121,8 @@ void TWeldSeam::Update()
     TShape::Update();
     for (TWorkPath* path : seamPaths())
         path->Update();
+    if (multiData != nullptr)
+        multiData->Update();
 }
 
 void TWeldSeam::AddObserver(TObserver* observer)
@@ -127,6 +132,8 @@ void TWeldSeam::AddObserver(TObserver* observer)
         path->AddObserver(observer);
     if (seriesData != nullptr)
         seriesData->AddObserver(observer);
+    if (multiData != nullptr)
+        multiData->AddObserver(observer);
 }
 
 std::vector<opencascade::handle<TViewShape>> TWeldSeam::Shapes()
@@ -146,6 +153,8 @@ void TWeldSeam::Erase()
     TShape::Erase();
     for (TWorkPath* path : seamPaths())
         path->Erase();
+    if (multiData != nullptr)
+        multiData->Erase();
 }
 
 void TWeldSeam::Restore()
@@ -153,6 +162,8 @@ void TWeldSeam::Restore()
     TShape::Restore();
     for (TWorkPath* path : seamPaths())
         path->Restore();
+    if (multiData != nullptr)
+        multiData->Restore();
 }
 
 void TWeldSeam::DoDelete()
@@ -160,6 +171,8 @@ void TWeldSeam::DoDelete()
     // The seam's own notification takes its bead and label out of the view;
     // each path's takes its pose line, series sections included.
     TShape::DoDelete();
+    if (multiData != nullptr)
+        multiData->DoDelete();
     for (TWorkPath* path : allPaths())
         path->DoDelete();
     unlinkPair();
@@ -310,6 +323,8 @@ void TWeldSeam::InitWorkpiece(TWorkpiece* workpiece)
     const opencascade::handle<TViewShape> model = workpiece->GetViewShape();
     for (TWorkPath* path : allPaths())
         path->setModel(model);
+    if (multiData != nullptr)
+        multiData->setModel(model);
     if (isIdentity(init_trsf) && !model.IsNull())
         init_trsf = model->Transformation();
 }
@@ -321,13 +336,9 @@ void TWeldSeam::transformedBy(gp_Trsf T)
         path->transformedBy(T);
     if (seriesData != nullptr)
         seriesData->transformedBy(T);
-    if (!label.IsNull()) {
-        gp_Pnt position = label->Position();
-        position.Transform(T);
-        label->SetPosition(position);
-        if (label->HasInteractiveContext())
-            label->GetContext()->Redisplay(label, false);
-    }
+    if (multiData != nullptr)
+        multiData->transformedBy(T);
+    WeldDisplay::moveLabel(label, T);
 }
 
 void TWeldSeam::TransformedByRemap(gp_Trsf T)
@@ -349,6 +360,8 @@ void TWeldSeam::TransformedByRemap(gp_Trsf T)
         pairWeld->TransformedByRemap(moved);
     if (seriesData != nullptr)
         seriesData->TransformedByRemap(moved);
+    if (multiData != nullptr)
+        multiData->TransformedByRemap(moved);
     for (TWeldPointData* end : {startPointData, endPointData}) {
         if (end != nullptr)
             end->TransformedByRemap(moved);
@@ -407,4 +420,5 @@ void TWeldSeam::assign(TWeldSeam* other)
     replaceWithCopy(searchPath2, other->searchPath2, copySearchPath);
     replaceWithCopy(weldPath, other->weldPath, copyWeldPath);
     copyOwned(seriesData, other->seriesData, [](TSeriesWeldData& to, TSeriesWeldData& from) { to.assign(&from); });
+    assignMultiData(other->multiData);
 }

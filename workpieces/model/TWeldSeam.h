@@ -297,6 +297,13 @@ private:
     std::vector<TWorkPath*> allPaths() const;
     // Deletes every owned part and sets it to null.
     void releaseParts();
+    // Multi-pass data: the held one is deleted from the model and freed, and
+    // data, owned from now on, gets the seam's observers.
+    void replaceMultiData(TMultiWeld* data);
+    // A deep copy of source's passes for this seam (none for null).
+    void assignMultiData(const TMultiWeld* source);
+    // Frees the multi-pass data and its passes without notifying.
+    void releaseMultiData();
     // Drops the pair link on both sides.
     void unlinkPair();
     // Seams whose pair is this one.

@@ -4,6 +4,7 @@
 
 #include "bravix/JsonNumber.h"
 #include "bravix/gpHandle.h"
+#include "workpieces/model/TMultiWeld.h"
 #include "workpieces/model/TWeldSeam.h"
 #include "workpieces/paths/PathClass.h"
 #include "workpieces/paths/PathRecordLists.h"
@@ -230,6 +231,12 @@ void TWeldSeam::ToJson(Json::Value& json)
         seriesData->ToJson(series);
         json["seriesData"] = series;
     }
+    if (multiData != nullptr) {
+        // A list even without passes, so that the weld reloads as multi-pass.
+        Json::Value passes(Json::arrayValue);
+        multiData->ToJson(passes);
+        json["multiData"] = passes;
+    }
 }
 
 void TWeldSeam::writeSearchPaths(Json::Value& json) const
@@ -273,6 +280,9 @@ bool TWeldSeam::FromJson(const Json::Value& json)
     ReadParts parts;
     if (!readParts(json, parts))
         return false;
+    TMultiWeld* passes = nullptr;
+    if (!json["multiData"].isNull() && (passes = TMultiWeld::read(this, json["multiData"])) == nullptr)
+        return false;
 
     for (int i = 0; i < 6; ++i)
         manualFlags[i] = RecordMembers::flag(json[kManualKeys[i]]);
@@ -310,6 +320,8 @@ bool TWeldSeam::FromJson(const Json::Value& json)
     replaceOwned(endPointData, parts.endPointData);
     if (parts.seriesData != nullptr)
         replaceOwned(seriesData, parts.seriesData);
+    if (passes != nullptr)
+        replaceMultiData(passes);
     deriveValidity();
     if (!json["weldname"].isNull())
         name = json["weldname"].asString();
