@@ -421,3 +421,33 @@ TEST_F(WeldSeamTest, BindingAndDisplayMovesLeaveTheDataAlone)
         seam->getOwnWeldPath()->GetPoseLineViewShape()->Transformation(), translation(0, 40, 0), 1e-12));
     EXPECT_EQ(record(*seam), before);
 }
+
+namespace {
+
+// Records every object it is told about, and which of them were deleted.
+class RecordingObserver : public TObserver {
+public:
+    std::string Name() override { return "Recorder"; }
+    void Update(TShape* shape) override
+    {
+        if (shape->getDeleted())
+            deleted.push_back(shape);
+    }
+    std::vector<TShape*> deleted;
+};
+
+} // namespace
+
+TEST_F(WeldSeamTest, DeletingASeamDeletesEveryPathFromTheView)
+{
+    std::unique_ptr<TWeldSeam> seam = fullSeam("4ptsSearch", model);
+    RecordingObserver view;
+    seam->AddObserver(&view);
+    seam->DoDelete();
+    TSeriesWeldData* series = seam->getSeriesData();
+    const std::vector<TShape*> expected = {seam.get(), seam->getOwnWeldPath(), seam->getSearchPath1(),
+        seam->getSearchPath2(), series->getCombinePath(), series->getWeldPath(0), series->getSearchPath(0)};
+    for (TShape* shape : expected)
+        EXPECT_NE(std::find(view.deleted.begin(), view.deleted.end(), shape), view.deleted.end());
+    EXPECT_EQ(seam->Shapes().size(), 1u);
+}
