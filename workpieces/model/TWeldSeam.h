@@ -286,10 +286,6 @@ private:
     void writeSearchPaths(Json::Value& json) const;
     // Validity as the held paths give it (a reloaded seam).
     void deriveValidity();
-    // The weld paths that get a bead: the series sections, or the own path.
-    std::vector<TWeldPath*> beadPaths() const;
-    // The port colour of the path, or the idle colour when not to be welded.
-    Quantity_Color beadColor(const TWeldPath* path) const;
     // The seam's own weld path and search paths that are set.
     std::vector<TWorkPath*> seamPaths() const;
     // Every path of the seam: the weld path, the search paths, the series

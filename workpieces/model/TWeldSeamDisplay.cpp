@@ -51,6 +51,36 @@ TopoDS_Shape tube(const TopoDS_Edge& spine, const gp_Pnt& start, const gp_Dir& d
     return pipe.Shape();
 }
 
+// The port colour of the path, or white for a seam that is not to be welded.
+Quantity_Color beadColor(const TWeldSeam& seam, const TWeldPath* path)
+{
+    if (!seam.getNeedWork() || path == nullptr)
+        return TWeldSeam::idleWeldColor();
+    return ChannelPortColor(path->getChannelPort());
+}
+
+// The weld paths that get a bead: the series sections, or the seam's own path.
+std::vector<TWeldPath*> beadPaths(const TWeldSeam& seam)
+{
+    if (seam.getSeriesData() != nullptr)
+        return seam.getSeriesData()->getWeldPaths();
+    if (seam.getOwnWeldPath() != nullptr)
+        return {seam.getOwnWeldPath()};
+    return {};
+}
+
+// Adds the bead of one weld path to the seam's bead root, coloured and with
+// its highlight; nothing for a seam without workpiece.
+void BuildWeldBeadShape(TWeldSeam& seam, TWeldPath* path)
+{
+    const opencascade::handle<TViewShape> bead = WeldDisplay::bead(seam, *path, WeldDisplay::kWeldRadii);
+    if (bead.IsNull())
+        return;
+    bead->SetHighLightColor(TWeldSeam::beadHighlightColor(), TWeldSeam::beadHighlightColor());
+    bead->setFaceColor(beadColor(seam, path));
+    seam.getWeldShape()->AddChildWithCurrentTransformation(bead);
+}
+
 } // namespace
 
 Quantity_Color TWeldSeam::idleWeldColor()
@@ -86,36 +116,15 @@ Quantity_Color TWeldSeam::weldLineColor()
         unitComponent(r / 255.0), unitComponent((g + 100) / 255.0), unitComponent(b / 255.0), Quantity_TOC_RGB);
 }
 
-Quantity_Color TWeldSeam::beadColor(const TWeldPath* path) const
-{
-    if (!needWork || path == nullptr)
-        return idleWeldColor();
-    return ChannelPortColor(path->getChannelPort());
-}
-
-std::vector<TWeldPath*> TWeldSeam::beadPaths() const
-{
-    if (seriesData != nullptr)
-        return seriesData->getWeldPaths();
-    if (weldPath != nullptr)
-        return {weldPath};
-    return {};
-}
-
 bool TWeldSeam::geneWeldBead()
 {
     weldShape->SetNeedClear(true);
     Update();
     setLabelName();
-    for (TWeldPath* path : beadPaths()) {
+    for (TWeldPath* path : beadPaths(*this)) {
         // A bead that cannot be built is left out: the weld works without it.
         try {
-            const opencascade::handle<TViewShape> bead = WeldDisplay::bead(*this, *path, WeldDisplay::kWeldRadii);
-            if (bead.IsNull())
-                continue;
-            bead->SetHighLightColor(beadHighlightColor(), beadHighlightColor());
-            bead->setFaceColor(beadColor(path));
-            weldShape->AddChildWithCurrentTransformation(bead);
+            BuildWeldBeadShape(*this, path);
         } catch (const Standard_Failure& failure) {
             std::cout << ModelTexts::WeldBeadNotBuilt << name << ": " << failure.GetMessageString() << std::endl;
         } catch (const std::exception& failure) {
@@ -136,9 +145,9 @@ void TWeldSeam::ChangeWeldColor()
         // A series weld colours each section's bead by its own path; beads
         // beyond the sections keep their colour.
         if (seriesData == nullptr)
-            child.setFaceColor(beadColor(weldPath));
+            child.setFaceColor(beadColor(*this, weldPath));
         else if (i < seriesData->getWeldPathCount())
-            child.setFaceColor(beadColor(seriesData->getWeldPath(i)));
+            child.setFaceColor(beadColor(*this, seriesData->getWeldPath(i)));
         ++i;
     });
     Update();
