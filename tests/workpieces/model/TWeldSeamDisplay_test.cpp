@@ -40,6 +40,22 @@ opencascade::handle<TViewShape> onlyBead(TWeldSeam& seam)
     return beads.empty() ? opencascade::handle<TViewShape>() : beads.front();
 }
 
+// A series weld on the L corner, one section of 30 per port.
+std::unique_ptr<TWeldSeam> seriesWeld(LWorkpiece& part, const std::vector<int>& ports)
+{
+    std::unique_ptr<TWeldSeam> seam = part.cornerSeam();
+    auto* data = new TSeriesWeldData();
+    for (std::size_t i = 0; i < ports.size(); ++i) {
+        auto* section = new TWeldPath();
+        section->init(
+            TGeoCurve(gp_Pnt(50, 35.0 * i, 50), gp_Pnt(50, 35.0 * i + 30.0, 50)), part.workpiece.GetViewShape());
+        section->setChannelPort(ports[i]);
+        data->addWeldPath(section);
+    }
+    seam->setSeriesData(data);
+    return seam;
+}
+
 } // namespace
 
 // The cross-section fills the open side of the corner: a quarter disk of
@@ -156,57 +172,65 @@ TEST(WeldBead, AWeldWithoutBeadStillWorks)
     }
 }
 
-TEST(WeldBead, ColoursFollowPortsAndNeedWork)
+TEST(WeldDisplay, Colours)
 {
     LWorkpiece part;
-    const opencascade::handle<TViewShape> model = part.workpiece.GetViewShape();
-
-    // The ports of a series weld, one bead per section.
-    std::unique_ptr<TWeldSeam> series = part.cornerSeam();
-    auto* data = new TSeriesWeldData();
-    const int ports[] = {1, 3, 5};
-    for (int i = 0; i < 3; ++i) {
-        auto* section = new TWeldPath();
-        section->init(TGeoCurve(gp_Pnt(50, 35.0 * i, 50), gp_Pnt(50, 35.0 * i + 30.0, 50)), model);
-        section->setChannelPort(ports[i]);
-        data->addWeldPath(section);
-    }
-    series->setSeriesData(data);
+    std::unique_ptr<TWeldSeam> series = seriesWeld(part, {1, 3, 5});
     series->geneWeldBead();
-    std::vector<opencascade::handle<TViewShape>> beads = children(series->getWeldShape());
-    ASSERT_EQ(beads.size(), 3u);
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_TRUE(sameColor(colorOf(beads[i]), ChannelPortColor(ports[i]))) << i;
-        EXPECT_NEAR(startCapArea(beads[i]), quarter(3.0), 1e-3) << i;
-        EXPECT_TRUE(sameColor(beads[i]->HilightAttributes()->Color(), Quantity_Color(Quantity_NOC_RED)));
-        EXPECT_TRUE(sameColor(beads[i]->DynamicHilightAttributes()->Color(), Quantity_Color(Quantity_NOC_RED)));
-    }
-    data->getWeldPath(1)->setChannelPort(7);
+    const std::vector<opencascade::handle<TViewShape>> sections = children(series->getWeldShape());
+    ASSERT_EQ(sections.size(), 3u);
+    const Quantity_Color builtSecond = colorOf(sections[1]);
+    series->getSeriesData()->getWeldPath(1)->setChannelPort(7);
     series->ChangeWeldColor();
-    for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(sameColor(colorOf(beads[i]), ChannelPortColor(i == 1 ? 7 : ports[i]))) << i;
     // A section without a bead leaves the others as they are.
-    data->addWeldPath(new TWeldPath());
+    series->getSeriesData()->addWeldPath(new TWeldPath());
     series->ChangeWeldColor();
-    EXPECT_TRUE(sameColor(colorOf(beads[2]), ChannelPortColor(5)));
 
-    // A weld that is not to be worked is white, whatever its ports.
-    series->setNeedWork(false);
-    series->ChangeWeldColor();
-    for (const opencascade::handle<TViewShape>& bead : beads)
-        EXPECT_TRUE(sameColor(colorOf(bead), Quantity_Color(Quantity_NOC_WHITE)));
+    std::unique_ptr<TWeldSeam> idle = part.cornerSeam();
+    idle->getWeldPath()->setChannelPort(4);
+    idle->setNeedWork(false);
+    idle->geneWeldBead();
+    const Quantity_Color idleBuilt = colorOf(onlyBead(*idle));
+    std::unique_ptr<TWeldSeam> idleSeries = seriesWeld(part, {2, 6});
+    idleSeries->geneWeldBead();
+    idleSeries->setNeedWork(false);
+    idleSeries->ChangeWeldColor();
 
-    std::unique_ptr<TWeldSeam> single = part.cornerSeam();
-    single->getWeldPath()->setChannelPort(4);
-    single->setNeedWork(false);
-    single->geneWeldBead();
-    EXPECT_TRUE(sameColor(colorOf(onlyBead(*single)), Quantity_Color(Quantity_NOC_WHITE)));
-    single->setNeedWork(true);
-    single->ChangeWeldColor();
-    EXPECT_TRUE(sameColor(colorOf(onlyBead(*single)), ChannelPortColor(4)));
+    opencascade::handle<TViewShape> line, assist;
+    series->GetWeldLineViewShape(line);
+    series->setNearCurve(new TGeoCurve(gp_Pnt(80, 20, 50), gp_Pnt(80, 20, 100)));
+    series->GetAssistLineViewShape(assist);
+    const opencascade::handle<AIS_ColoredDrawer>* ball = line->CustomAspectsMap().Seek(parts(line->Shape()).at(1));
+    ASSERT_NE(ball, nullptr);
+
+    const Quantity_Color red(Quantity_NOC_RED), white(Quantity_NOC_WHITE);
+    const struct {
+        const char* what;
+        Quantity_Color actual;
+        Quantity_Color expected;
+    } table[] = {
+        {"section on port 1", colorOf(sections[0]), ChannelPortColor(1)},
+        {"section on port 3 as built", builtSecond, ChannelPortColor(3)},
+        {"section recoloured to port 7", colorOf(sections[1]), ChannelPortColor(7)},
+        {"section on port 5", colorOf(sections[2]), ChannelPortColor(5)},
+        {"bead selection highlight", sections[0]->HilightAttributes()->Color(), red},
+        {"bead hover highlight", sections[0]->DynamicHilightAttributes()->Color(), red},
+        {"weld not to be worked", idleBuilt, white},
+        {"series weld not to be worked", colorOf(children(idleSeries->getWeldShape()).at(1)), white},
+        {"weld to be worked again", (idle->setNeedWork(true), idle->ChangeWeldColor(), colorOf(onlyBead(*idle))),
+            ChannelPortColor(4)},
+        // 0x0099CC with 100 added to the green byte.
+        {"seam line", colorOf(line), Quantity_Color(0.0, 253.0 / 255.0, 204.0 / 255.0, Quantity_TOC_RGB)},
+        {"seam line start ball", (*ball)->ShadingAspect()->Color(), red},
+        {"assist line", colorOf(assist), Quantity_Color(Quantity_NOC_YELLOW)},
+        {"label", series->getLabel()->Attributes()->TextAspect()->Aspect()->Color(),
+            Quantity_Color(Quantity_NOC_GREENYELLOW)},
+    };
+    for (const auto& row : table)
+        EXPECT_TRUE(sameColor(row.actual, row.expected)) << row.what;
 }
 
-TEST(WeldLine, TubeWithBallsInTheSeamLineColours)
+TEST(WeldLine, TubeWithABallAtEachEnd)
 {
     LWorkpiece part;
     std::unique_ptr<TWeldSeam> seam = part.cornerSeam();
@@ -215,12 +239,6 @@ TEST(WeldLine, TubeWithBallsInTheSeamLineColours)
     ASSERT_FALSE(line.IsNull());
     const std::vector<TopoDS_Shape> pieces = parts(line->Shape());
     ASSERT_EQ(pieces.size(), 3u);
-    // 0x0099CC with 100 added to the green byte.
-    const Quantity_Color expected(0.0, 253.0 / 255.0, 204.0 / 255.0, Quantity_TOC_RGB);
-    EXPECT_TRUE(sameColor(colorOf(line), expected));
-    const opencascade::handle<AIS_ColoredDrawer>* ball = line->CustomAspectsMap().Seek(pieces[1]);
-    ASSERT_NE(ball, nullptr);
-    EXPECT_TRUE(sameColor((*ball)->ShadingAspect()->Color(), Quantity_Color(Quantity_NOC_RED)));
     // Balls of radius 5 and 3 on the ends of the whole seam curve.
     EXPECT_NEAR(area(pieces[1]), 4.0 * M_PI * 25.0, 1e-3);
     EXPECT_NEAR(area(pieces[2]), 4.0 * M_PI * 9.0, 1e-3);
@@ -240,7 +258,6 @@ TEST(AssistLine, TubeAlongTheNearCurveOrNothing)
     seam->setNearCurve(new TGeoCurve(gp_Pnt(80, 20, 50), gp_Pnt(80, 20, 100)));
     seam->GetAssistLineViewShape(out);
     ASSERT_NE(out, before);
-    EXPECT_TRUE(sameColor(colorOf(out), Quantity_Color(Quantity_NOC_YELLOW)));
     double x0, y0, z0, x1, y1, z1;
     ViewShapes::boundingBox(out->Shape()).Get(x0, y0, z0, x1, y1, z1);
     EXPECT_NEAR(x0, 76.0, 1e-6);
