@@ -127,12 +127,10 @@ private:
     bool exportObj(const std::string& path, bool skipUnderside);
 
     std::array<gp_Pnt, 3> caliPnts;
-    std::vector<opencascade::handle<TViewShape>> viewShapes;
     opencascade::handle<TViewShape> viewShape;
     opencascade::handle<TViewShape> unFusedViewShape;
     std::vector<TWeldSeam*> welds;
     TBenchEntity* benchEntity = nullptr;
     NCollection_List<TopoDS_Shape> avlEdges;
     EdgeFaceMap edgeFaceMap;
-    std::vector<TGeoCurve> curves;
 };

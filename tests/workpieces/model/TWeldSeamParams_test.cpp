@@ -78,6 +78,12 @@ TEST_F(WeldParamsTest, NewSeamWritesTheAlwaysGroupOnly)
     expected["pushAngle"] = 0.0;
     EXPECT_EQ(v, expected);
     EXPECT_EQ(written(), expected);
+
+    // The bench group reads axes the seam does not hold as 0 and adds none.
+    seam.setManualFlag(ManualRYRZ, true);
+    seam.GetDefaultWeldParam(v);
+    EXPECT_EQ(v["benchRY"].asDouble(), 0.0);
+    EXPECT_EQ(v["benchRZ"].asDouble(), 0.0);
     EXPECT_TRUE(seam.getBenchState().values.empty());
 }
 
