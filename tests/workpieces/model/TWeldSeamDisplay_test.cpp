@@ -23,6 +23,12 @@ using namespace BeadFixtures;
 
 namespace {
 
+void expectBox(const Bnd_Box& box, const gp_Pnt& low, const gp_Pnt& high)
+{
+    EXPECT_LE(box.CornerMin().Distance(low), 1e-6);
+    EXPECT_LE(box.CornerMax().Distance(high), 1e-6);
+}
+
 bool sameColor(const Quantity_Color& a, const Quantity_Color& b)
 {
     return a.IsEqual(b);
@@ -94,15 +100,7 @@ TEST(WeldBead, CornerBeadLiesOutsideTheMaterialAlongTheSeam)
     LWorkpiece part;
     std::unique_ptr<TWeldSeam> seam = part.cornerSeam();
     seam->geneWeldBead();
-    const Bnd_Box box = ViewShapes::worldBox(onlyBead(*seam));
-    double x0, y0, z0, x1, y1, z1;
-    box.Get(x0, y0, z0, x1, y1, z1);
-    EXPECT_NEAR(x0, 50.0, 1e-6);
-    EXPECT_NEAR(z0, 50.0, 1e-6);
-    EXPECT_NEAR(x1, 53.0, 1e-6);
-    EXPECT_NEAR(z1, 53.0, 1e-6);
-    EXPECT_NEAR(y0, 0.0, 1e-6);
-    EXPECT_NEAR(y1, 100.0, 1e-6);
+    expectBox(ViewShapes::worldBox(onlyBead(*seam)), gp_Pnt(50, 0, 50), gp_Pnt(53, 100, 53));
 }
 
 // A workpiece moved after its seam was made: the bead is cut against the
@@ -258,12 +256,7 @@ TEST(AssistLine, TubeAlongTheNearCurveOrNothing)
     seam->setNearCurve(new TGeoCurve(gp_Pnt(80, 20, 50), gp_Pnt(80, 20, 100)));
     seam->GetAssistLineViewShape(out);
     ASSERT_NE(out, before);
-    double x0, y0, z0, x1, y1, z1;
-    ViewShapes::boundingBox(out->Shape()).Get(x0, y0, z0, x1, y1, z1);
-    EXPECT_NEAR(x0, 76.0, 1e-6);
-    EXPECT_NEAR(x1, 84.0, 1e-6);
-    EXPECT_NEAR(z0, 50.0, 1e-6);
-    EXPECT_NEAR(z1, 100.0, 1e-6);
+    expectBox(ViewShapes::boundingBox(out->Shape()), gp_Pnt(76, 16, 50), gp_Pnt(84, 24, 100));
 }
 
 TEST(WeldLabel, NameInUnicodeAtTheMiddleOfTheParameterRange)
