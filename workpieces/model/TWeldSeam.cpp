@@ -101,6 +101,16 @@ std::vector<TWorkPath*> TWeldSeam::seamPaths() const
     return paths;
 }
 
+std::vector<TShape*> TWeldSeam::notifiedParts() const
+{
+    std::vector<TShape*> parts;
+    for (TWorkPath* path : seamPaths())
+        parts.push_back(path);
+    if (multiData != nullptr)
+        parts.push_back(multiData);
+    return parts;
+}
+
 std::vector<TWorkPath*> TWeldSeam::allPaths() const
 {
     std::vector<TWorkPath*> paths = seamPaths();
@@ -119,10 +129,8 @@ std::vector<TWorkPath*> TWeldSeam::allPaths() const
 void TWeldSeam::Update()
 {
     TShape::Update();
-    for (TWorkPath* path : seamPaths())
-        path->Update();
-    if (multiData != nullptr)
-        multiData->Update();
+    for (TShape* part : notifiedParts())
+        part->Update();
 }
 
 void TWeldSeam::AddObserver(TObserver* observer)
@@ -151,19 +159,15 @@ std::vector<opencascade::handle<AIS_TextLabel>> TWeldSeam::Lables()
 void TWeldSeam::Erase()
 {
     TShape::Erase();
-    for (TWorkPath* path : seamPaths())
-        path->Erase();
-    if (multiData != nullptr)
-        multiData->Erase();
+    for (TShape* part : notifiedParts())
+        part->Erase();
 }
 
 void TWeldSeam::Restore()
 {
     TShape::Restore();
-    for (TWorkPath* path : seamPaths())
-        path->Restore();
-    if (multiData != nullptr)
-        multiData->Restore();
+    for (TShape* part : notifiedParts())
+        part->Restore();
 }
 
 void TWeldSeam::DoDelete()

@@ -288,6 +288,9 @@ private:
     void deriveValidity();
     // The seam's own weld path and search paths that are set.
     std::vector<TWorkPath*> seamPaths() const;
+    // What the seam's Update, Erase and Restore reach: its own paths and the
+    // multi-pass data (not the series data).
+    std::vector<TShape*> notifiedParts() const;
     // Every path of the seam: the weld path, the search paths, the series
     // paths (not the passes).
     std::vector<TWorkPath*> allPaths() const;
