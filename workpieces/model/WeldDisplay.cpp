@@ -14,6 +14,7 @@
 #include <Geom_Circle.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <Graphic3d_ZLayerId.hxx>
+#include <Precision.hxx>
 #include <Resource_Unicode.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp_Explorer.hxx>
@@ -78,7 +79,7 @@ Arc freeArc(const gp_Circ& circle, const TopoDS_Shape& outside)
 {
     std::vector<Arc> arcs;
     for (TopExp_Explorer it(outside, TopAbs_EDGE); it.More(); it.Next()) {
-        Arc arc = coveredArc(circle, TopoDS::Edge(it.Current()));
+        const Arc arc = coveredArc(circle, TopoDS::Edge(it.Current()));
         const double shift = wrapped(arc.from) - arc.from;
         arcs.push_back({arc.from + shift, arc.to + shift});
     }
@@ -115,7 +116,7 @@ void edgeEnd(const TopoDS_Edge& edge, bool start, gp_Pnt& point, gp_Vec& directi
         direction.Reverse();
 }
 
-TopoDS_Wire closedWire(std::initializer_list<TopoDS_Edge> edges)
+TopoDS_Wire wireOf(std::initializer_list<TopoDS_Edge> edges)
 {
     BRepBuilderAPI_MakeWire wire;
     for (const TopoDS_Edge& edge : edges)
@@ -123,18 +124,18 @@ TopoDS_Wire closedWire(std::initializer_list<TopoDS_Edge> edges)
     return wire.Wire();
 }
 
-// The cross-section around `centre`: the sector over `arc` of the circle on
-// `axes`, or the full circle.
+// The cross-section centred on the origin of `axes`: the sector over `arc` of
+// the circle of `radius` on those axes, or the whole circle.
 TopoDS_Wire profile(const gp_Ax2& axes, double radius, const Arc* arc)
 {
     const gp_Circ circle(axes, radius);
     if (arc == nullptr)
-        return closedWire({BRepBuilderAPI_MakeEdge(circle).Edge()});
+        return wireOf({BRepBuilderAPI_MakeEdge(circle).Edge()});
     const opencascade::handle<Geom_TrimmedCurve> trimmed
         = new Geom_TrimmedCurve(new Geom_Circle(circle), arc->from, arc->to);
     const gp_Pnt centre = axes.Location();
     const gp_Pnt q0 = trimmed->StartPoint(), q1 = trimmed->EndPoint();
-    return closedWire({BRepBuilderAPI_MakeEdge(centre, q0).Edge(), BRepBuilderAPI_MakeEdge(trimmed).Edge(),
+    return wireOf({BRepBuilderAPI_MakeEdge(centre, q0).Edge(), BRepBuilderAPI_MakeEdge(trimmed).Edge(),
         BRepBuilderAPI_MakeEdge(q1, centre).Edge()});
 }
 
@@ -164,7 +165,7 @@ TopoDS_Compound sweep(const TopoDS_Edge& seam, const TopoDS_Shape& material, Rad
 
     const gp_Ax2 probeAxes(gpHandle::plusPt(p0, t0), gp_Dir(t0));
     const gp_Circ probe(probeAxes, radii.probe);
-    const TopoDS_Wire probeWire = closedWire({BRepBuilderAPI_MakeEdge(probe).Edge()});
+    const TopoDS_Wire probeWire = wireOf({BRepBuilderAPI_MakeEdge(probe).Edge()});
     BRepAlgoAPI_Cut cut(probeWire, material);
     if (!cut.IsDone())
         throw Standard_Failure("the probe circle could not be cut with the workpiece");
@@ -173,7 +174,7 @@ TopoDS_Compound sweep(const TopoDS_Edge& seam, const TopoDS_Shape& material, Rad
 
     const gp_Ax2 beadAxes(p0, probeAxes.Direction(), probeAxes.XDirection());
     const TopoDS_Wire section = profile(beadAxes, radii.bead, full ? nullptr : &free);
-    BRepOffsetAPI_MakePipe pipe(closedWire({seam}), section);
+    BRepOffsetAPI_MakePipe pipe(wireOf({seam}), section);
     pipe.Build();
     if (!pipe.IsDone())
         throw Standard_Failure("the bead could not be swept along the seam");
