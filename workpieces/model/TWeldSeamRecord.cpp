@@ -116,7 +116,9 @@ bool readSearchPath(const Json::Value& record, bool camera, OwnedPath<TSearchPat
         return true;
     if (!record.isObject())
         return false;
-    if (camera || TCameraPath::isCameraRecord(record))
+    // The record decides the class: a camera search's path is a camera path
+    // unless its record is a work-path record (one with a seam curve).
+    if (TCameraPath::isCameraRecord(record) || (camera && !record.isMember("weld_curve")))
         out.reset(new TCameraPath());
     else
         out.reset(new TSearchPath());

@@ -211,6 +211,15 @@ TEST_F(WeldSeamTest, DamagedRecordsAreRefusedAndLeaveTheSeamAsItWas)
     }
     TWeldSeam seam;
     EXPECT_FALSE(seam.FromJson(Json::Value("not a record")));
+
+    // A camera search whose path was a plain search path reloads as one.
+    std::unique_ptr<TWeldSeam> plainCamera = fullSeam("backSearch", model);
+    plainCamera->setSearchType("3dCamSearch");
+    const Json::Value saved = record(*plainCamera);
+    TWeldSeam reloaded;
+    ASSERT_TRUE(reloaded.FromJson(saved));
+    EXPECT_EQ(dynamic_cast<TCameraPath*>(reloaded.getSearchPath1()), nullptr);
+    EXPECT_EQ(record(reloaded), saved);
     EXPECT_FALSE(seam.FromOldJson(good));
 }
 
