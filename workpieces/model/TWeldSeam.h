@@ -195,7 +195,10 @@ public:
     // a failed save prints a message naming the file and does not throw.
     void GetDefaultWeldParam(Json::Value& v);
     // Applies a default-parameter object to the seam; missing keys read as 0
-    // or false, manual flags are set but never cleared.
+    // or false (a smoothness level of 0 keeps the path's), manual flags are set
+    // but never cleared. With series data the end trim goes to the last
+    // section; a camera search keeps its type. The search group creates the
+    // missing search paths with the seam's observers and arm names.
     void SetDefaultWeldParam(const Json::Value& v);
 
     // ---- Display (bead, label, seam and assist lines) ----
