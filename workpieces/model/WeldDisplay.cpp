@@ -1,8 +1,6 @@
 #include "workpieces/model/WeldDisplay.h"
 
 #include <AIS_InteractiveContext.hxx>
-#include <BRepAdaptor_Curve.hxx>
-#include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
@@ -10,97 +8,27 @@
 #include <BRepOffsetAPI_MakePipe.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
-#include <ElCLib.hxx>
 #include <Geom_Circle.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <Graphic3d_ZLayerId.hxx>
-#include <Precision.hxx>
 #include <Resource_Unicode.hxx>
 #include <Standard_Failure.hxx>
-#include <TopExp_Explorer.hxx>
-#include <TopoDS.hxx>
 #include <TopoDS_Wire.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Circ.hxx>
 #include <gp_Quaternion.hxx>
 
-#include <algorithm>
-#include <cmath>
+#include <initializer_list>
 #include <stdexcept>
-#include <vector>
 
 #include "bravix/ShapeHandleModel.h"
 #include "bravix/gpHandle.h"
+#include "workpieces/model/ProbeArc.h"
 #include "workpieces/model/TWeldSeam.h"
 #include "workpieces/model/TWorkpiece.h"
 #include "workpieces/paths/TWorkPath.h"
 
 namespace {
-
-constexpr double kTwoPi = 2.0 * M_PI;
-// Arcs of the cut closer than this (radians) are one arc.
-constexpr double kArcGap = 1e-5;
-
-// A stretch [from, to] of a circle's parameter, from < to <= from + 2 pi.
-struct Arc {
-    double from;
-    double to;
-    double span() const { return to - from; }
-};
-
-double wrapped(double u)
-{
-    u = std::fmod(u, kTwoPi);
-    return u < 0.0 ? u + kTwoPi : u;
-}
-
-// The stretch of `circle` that an edge lying on it covers, whichever way the
-// edge runs and wherever it crosses the parameter origin.
-Arc coveredArc(const gp_Circ& circle, const TopoDS_Edge& edge)
-{
-    const BRepAdaptor_Curve curve(edge);
-    const double f = curve.FirstParameter(), l = curve.LastParameter();
-    const gp_Pnt first = curve.Value(f), last = curve.Value(l), middle = curve.Value((f + l) / 2.0);
-    const double a = ElCLib::Parameter(circle, first);
-    if (first.Distance(last) <= Precision::Confusion() && middle.Distance(first) > Precision::Confusion())
-        return {a, a + kTwoPi};
-    const double b = ElCLib::Parameter(circle, last);
-    const double span = wrapped(b - a);
-    if (wrapped(ElCLib::Parameter(circle, middle) - a) < span)
-        return {a, a + span};
-    return {b, b + kTwoPi - span};
-}
-
-// The longest stretch of the circle that the edges of `outside` cover
-// together, chaining them in the circle's direction, so that a free stretch
-// that holds the circle's parameter origin (cut into two edges there) is found
-// as one. Throws when no edge lies on the circle.
-Arc freeArc(const gp_Circ& circle, const TopoDS_Shape& outside)
-{
-    std::vector<Arc> arcs;
-    for (TopExp_Explorer it(outside, TopAbs_EDGE); it.More(); it.Next()) {
-        const Arc arc = coveredArc(circle, TopoDS::Edge(it.Current()));
-        const double shift = wrapped(arc.from) - arc.from;
-        arcs.push_back({arc.from + shift, arc.to + shift});
-    }
-    if (arcs.empty())
-        throw std::out_of_range("invalid vector subscript");
-    std::sort(arcs.begin(), arcs.end(), [](const Arc& x, const Arc& y) { return x.from < y.from; });
-    std::vector<Arc> chains {arcs.front()};
-    for (std::size_t i = 1; i < arcs.size(); ++i) {
-        if (arcs[i].from <= chains.back().to + kArcGap)
-            chains.back().to = std::max(chains.back().to, arcs[i].to);
-        else
-            chains.push_back(arcs[i]);
-    }
-    // The last chain may run on over the origin into the first.
-    if (chains.size() > 1 && chains.back().to + kArcGap >= chains.front().from + kTwoPi) {
-        chains.front() = {chains.back().from, std::max(chains.back().to, chains.front().to + kTwoPi)};
-        chains.pop_back();
-    }
-    return *std::max_element(
-        chains.begin(), chains.end(), [](const Arc& x, const Arc& y) { return x.span() < y.span(); });
-}
 
 // End of the edge in travel order and the unit direction of travel there.
 void edgeEnd(const TopoDS_Edge& edge, bool start, gp_Pnt& point, gp_Vec& direction)
@@ -126,7 +54,7 @@ TopoDS_Wire wireOf(std::initializer_list<TopoDS_Edge> edges)
 
 // The cross-section centred on the origin of `axes`: the sector over `arc` of
 // the circle of `radius` on those axes, or the whole circle.
-TopoDS_Wire profile(const gp_Ax2& axes, double radius, const Arc* arc)
+TopoDS_Wire profile(const gp_Ax2& axes, double radius, const ProbeArc::Arc* arc)
 {
     const gp_Circ circle(axes, radius);
     if (arc == nullptr)
@@ -165,15 +93,10 @@ TopoDS_Compound sweep(const TopoDS_Edge& seam, const TopoDS_Shape& material, Rad
 
     const gp_Ax2 probeAxes(gpHandle::plusPt(p0, t0), gp_Dir(t0));
     const gp_Circ probe(probeAxes, radii.probe);
-    const TopoDS_Wire probeWire = wireOf({BRepBuilderAPI_MakeEdge(probe).Edge()});
-    BRepAlgoAPI_Cut cut(probeWire, material);
-    if (!cut.IsDone())
-        throw Standard_Failure("the probe circle could not be cut with the workpiece");
-    const Arc free = freeArc(probe, cut.Shape());
-    const bool full = free.span() >= kTwoPi - kArcGap;
+    const ProbeArc::Arc free = ProbeArc::outside(probe, material);
 
     const gp_Ax2 beadAxes(p0, probeAxes.Direction(), probeAxes.XDirection());
-    const TopoDS_Wire section = profile(beadAxes, radii.bead, full ? nullptr : &free);
+    const TopoDS_Wire section = profile(beadAxes, radii.bead, free.whole() ? nullptr : &free);
     BRepOffsetAPI_MakePipe pipe(wireOf({seam}), section);
     pipe.Build();
     if (!pipe.IsDone())
