@@ -11,6 +11,7 @@
 #include <string>
 
 #include "fixtures/ClearingObserver.h"
+#include "fixtures/SeamParts.h"
 #include "fixtures/ViewShapes.h"
 #include "workpieces/model/BeadFixtures.h"
 #include "workpieces/model/ModelTexts.h"
@@ -121,8 +122,38 @@ TEST(WeldBead, FollowsAWorkpieceMovedAfterTheSeamWasMade)
     for (const gp_Pnt& p : {start, end})
         EXPECT_FALSE(box.IsOut(p));
     EXPECT_LE(box.SquareExtent(), start.SquareDistance(end) + 2 * 9.0 + 1e-3);
-    // The label moved with the seam as well.
+    // The label and the seam line stand on the seam as well.
     EXPECT_LE(seam->getLabel()->Position().Distance(gp_Pnt(50, 50, 50).Transformed(move)), 1e-9);
+    opencascade::handle<TViewShape> line;
+    seam->GetWeldLineViewShape(line);
+    const Bnd_Box lineBox = ViewShapes::worldBox(line);
+    for (const gp_Pnt& p : {start, end})
+        EXPECT_FALSE(lineBox.IsOut(p));
+}
+
+// Along a curved inside corner (the foot of a cylinder standing on a plate)
+// the bead keeps its quarter section and ends on the seam's end.
+TEST(WeldBead, FollowsACurvedSeam)
+{
+    const SeamParts::ArcCorner foot = SeamParts::arcCorner(30.0, M_PI / 2);
+    TWorkpiece workpiece;
+    workpiece.SetViewShape(new TViewShape(foot.solid));
+    TWeldSeam seam;
+    seam.getWeldPath()->init(TGeoCurve(foot.seam, TUuid::createUuid()), workpiece.GetViewShape());
+    seam.InitWorkpiece(&workpiece);
+    seam.geneWeldBead();
+    const std::vector<TopoDS_Shape> pieces = parts(onlyBead(seam)->Shape());
+    ASSERT_EQ(pieces.size(), 3u);
+    // The probe stands one unit along the tangent, where the cylinder has
+    // curved away a little.
+    EXPECT_NEAR(area(pieces[0]), quarter(3.0), 0.05);
+    EXPECT_NEAR(area(pieces[2]), quarter(3.0), 0.05);
+    // The end cap stands on the seam's end, on the free side (outside the
+    // cylinder, above the plate).
+    const Bnd_Box endCap = ViewShapes::boundingBox(pieces[2]);
+    EXPECT_FALSE(endCap.IsOut(foot.seam->Value(foot.seam->LastParameter())));
+    EXPECT_GE(endCap.CornerMin().Z(), -1e-6);
+    EXPECT_GE(endCap.CornerMin().Y(), 30.0 - 0.05);
 }
 
 TEST(WeldBead, SecondBuildReplacesTheBeadWhenTheViewClearsIt)
