@@ -6,6 +6,8 @@
 #include <BRepOffsetAPI_MakePipe.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRep_Builder.hxx>
+#include <Precision.hxx>
+#include <Standard_ConstructionError.hxx>
 #include <Standard_Failure.hxx>
 #include <TopoDS_Compound.hxx>
 #include <gp_Circ.hxx>
@@ -235,6 +237,9 @@ void TWeldSeam::GetAssistLineViewShape(opencascade::handle<TViewShape>& out)
     if (nearCurve == nullptr)
         return;
     const gp_Pnt a = nearCurve->getStartPt(), b = nearCurve->getEndPt();
+    // Ends that meet within the kernel's confusion give no chord, only noise.
+    if (a.Distance(b) <= Precision::Confusion())
+        throw Standard_ConstructionError("gp_Dir() - input vector has zero norm");
     const TopoDS_Shape line = tube(nearCurve->getTopoEdge(false), a, gp_Dir(gp_Vec(a, b)));
     opencascade::handle<TViewShape> shape = new TViewShape(line, TUuid::createUuid());
     shape->SetColor(assistLineColor());

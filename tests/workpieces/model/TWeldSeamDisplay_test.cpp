@@ -1,8 +1,10 @@
 #include <AIS_ColoredDrawer.hxx>
 #include <Bnd_Box.hxx>
 #include <Geom_BezierCurve.hxx>
+#include <Geom_Circle.hxx>
 #include <Prs3d_ShadingAspect.hxx>
 #include <Prs3d_TextAspect.hxx>
+#include <Standard_ConstructionError.hxx>
 #include <TColgp_Array1OfPnt.hxx>
 #include <TopAbs_ShapeEnum.hxx>
 #include <gtest/gtest.h>
@@ -288,6 +290,13 @@ TEST(AssistLine, TubeAlongTheNearCurveOrNothing)
     seam->GetAssistLineViewShape(out);
     ASSERT_NE(out, before);
     expectBox(ViewShapes::boundingBox(out->Shape()), gp_Pnt(76, 16, 50), gp_Pnt(84, 24, 100));
+
+    // A near curve whose ends meet has no chord to stand the tube's disk on.
+    delete seam->getNearCurve();
+    seam->setNearCurve(new TGeoCurve(new Geom_Circle(gp_Ax2(gp_Pnt(80, 20, 50), gp_Dir(0, 0, 1)), 10.0), TUuid()));
+    const opencascade::handle<TViewShape> built = out;
+    EXPECT_THROW(seam->GetAssistLineViewShape(out), Standard_ConstructionError);
+    EXPECT_EQ(out, built);
 }
 
 TEST(WeldLabel, NameInUnicodeAtTheMiddleOfTheParameterRange)
