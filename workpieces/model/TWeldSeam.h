@@ -202,29 +202,47 @@ public:
     void SetDefaultWeldParam(const Json::Value& v);
 
     // ---- Display (bead, label, seam and assist lines) ----
-    // Rebuilds the bead and the label and notifies the observers.
+    // Displays stand where the seam is in the world: the seam's geometry moved
+    // from its `init_trsf` to the current placement of its workpiece.
+    //
+    // Rebuilds the bead (one solid per weld path: the series sections, or the
+    // weld path) and the label, and notifies the observers; the view's
+    // observer removes the old bead solids. A bead is a sector of radius 3.0
+    // around the seam on its free side (found by a probe circle of radius 5.0
+    // cut by the workpiece), or a disk of radius 3.0 away from material,
+    // swept along the working curve with a cap at each end. A solid that
+    // cannot be built (no workpiece, a probe wholly in the material, a
+    // degenerate curve) is left out, with a message naming the weld for a
+    // failure. Always true; never throws.
     bool geneWeldBead();
     // Marks the bead and the pose lines of every path for removal and notifies.
     void ClearShapes();
-    // The seam line (a tube along the whole seam curve with a ball at each end)
-    // into out; out stays as it was without a weld path. Not held by the seam.
+    // The seam line (a tube of radius 4.0 along the whole seam curve, a ball
+    // of radius 5.0 at its start and 3.0 at its end) into out; out stays as it
+    // was without a weld path or curve. Not held by the seam. A zero tangent
+    // at the start throws the kernel's construction error.
     void GetWeldLineViewShape(opencascade::handle<TViewShape>& out);
-    // The assist line (a tube along the near curve) into out; out stays as it
-    // was without a near curve. Not held by the seam.
+    // The assist line (a tube of radius 4.0 along the near curve) into out;
+    // out stays as it was without a near curve. Not held by the seam. A near
+    // curve whose ends meet throws Standard_ConstructionError.
     void GetAssistLineViewShape(opencascade::handle<TViewShape>& out);
-    // Recolours the bead from the channel ports and needWork, then Update.
+    // Recolours the bead from the channel ports and needWork (with series
+    // data the i-th solid after the i-th section), then Update.
     void ChangeWeldColor();
     // Hides the bead (not the label), then Update.
     void hideWeldBead();
-    // Replaces the label by a new one with the seam's name; no notification.
+    // Replaces the label by a new one with the seam's name (GBK bytes, shown
+    // as Unicode) at getCentralPnt(); no notification.
     void setLabelName();
-    // Shows or hides the pose lines of every path of the seam.
+    // Shows or hides the pose lines of the weld path and the search paths,
+    // then those of the series data.
     void setMoreMdlVisible(bool visible);
-    // The label position: the middle of the working curve's parameter range,
-    // or the origin.
+    // The label position in the seam's frame: the middle of the working
+    // curve's parameter range, or the origin.
     gp_Pnt getCentralPnt();
 
-    // Display colours.
+    // Display colours: white, red, green-yellow, yellow, red, and the seam
+    // line's (0, 253, 204) / 255.
     static Quantity_Color idleWeldColor(); // a seam that is not to be welded
     static Quantity_Color beadHighlightColor();
     static Quantity_Color labelColor();
