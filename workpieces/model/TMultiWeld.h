@@ -126,7 +126,9 @@ public:
     void transformedBy(gp_Trsf T);
 
     // ---- Labels and beads ----
-    // The number label "i + 1" of pass i at its first work pose. Nothing for
+    // The number label "i + 1" of pass i at its first work pose, drawn as the
+    // weld's label (green-yellow, "SimHei", opaque, constant size, in the
+    // on-screen overlay layer), where the seam stands in the world. Nothing for
     // an index outside the list or a null pass; std::out_of_range "invalid
     // vector subscript" for a pass without work poses.
     void setLabelName(int i);

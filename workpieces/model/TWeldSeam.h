@@ -227,7 +227,7 @@ public:
     // curve whose ends meet throws Standard_ConstructionError.
     void GetAssistLineViewShape(opencascade::handle<TViewShape>& out);
     // Recolours the bead from the channel ports and needWork (with series
-    // data the i-th solid after the i-th section), then Update.
+    // data the i-th solid takes the i-th section's port), then Update.
     void ChangeWeldColor();
     // Hides the bead (not the label), then Update.
     void hideWeldBead();
