@@ -17,6 +17,8 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
+#include <gp_Dir.hxx>
+#include <gp_Vec.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +36,9 @@ constexpr double kNearGap = 1e-3;
 // Below this cosine between the circle and a face normal the circle only
 // touches the face.
 constexpr double kTouch = 1e-6;
+// How far out from the centre, as a share of the radius, a free stretch is
+// checked to open onto the centre.
+constexpr double kNearSeam = 0.1;
 
 using ProbeArc::Arc;
 
@@ -155,8 +160,8 @@ private:
     std::vector<std::unique_ptr<BRepClass3d_SolidClassifier>> classifiers;
 };
 
-// The free arcs, chained in the circle's direction; the longest chain.
-Arc longestChain(const std::vector<Arc>& free)
+// The free arcs, chained in the circle's direction.
+std::vector<Arc> chained(const std::vector<Arc>& free)
 {
     std::vector<Arc> chains {free.front()};
     for (std::size_t i = 1; i < free.size(); ++i) {
@@ -170,6 +175,24 @@ Arc longestChain(const std::vector<Arc>& free)
         chains.front().from = chains.back().from;
         chains.front().to += kTwoPi;
         chains.pop_back();
+    }
+    return chains;
+}
+
+// Of several free stretches, the longest that opens onto the seam itself:
+// behind plates thinner than the probe's radius the circle is free too, but
+// the way there from the seam runs through the plates.
+Arc freeSide(const gp_Circ& circle, std::vector<Arc> chains, NearMaterial& near)
+{
+    if (chains.size() > 1) {
+        std::vector<Arc> open;
+        for (const Arc& arc : chains) {
+            const gp_Dir middle = ElCLib::Value((arc.from + arc.to) / 2.0, circle).XYZ() - circle.Location().XYZ();
+            if (!near.inside(circle.Location().Translated(kNearSeam * circle.Radius() * gp_Vec(middle))))
+                open.push_back(arc);
+        }
+        if (!open.empty())
+            chains = open;
     }
     return *std::max_element(
         chains.begin(), chains.end(), [](const Arc& x, const Arc& y) { return x.span() < y.span(); });
@@ -219,7 +242,7 @@ Arc outside(const gp_Circ& circle, const TopoDS_Shape& material)
     }
     if (free.empty())
         throw std::out_of_range("invalid vector subscript");
-    return longestChain(free);
+    return freeSide(circle, chained(free), near);
 }
 
 } // namespace ProbeArc
