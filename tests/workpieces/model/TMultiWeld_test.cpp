@@ -299,12 +299,15 @@ TEST(MultiWeld, LabelsNumberThePassesAtTheirFirstPose)
 
 TEST(MultiWeld, PassBeadsFillTheFreeSide)
 {
+    // The L turned by -45 degrees puts the probe's parameter origin inside
+    // the free stretch.
     const struct {
         bool corner;
+        double degrees;
         double area;
-    } cases[] = {{true, quarter(2.0)}, {false, disk(2.0)}};
+    } cases[] = {{true, 0.0, quarter(2.0)}, {true, -45.0, quarter(2.0)}, {false, 0.0, disk(2.0)}};
     for (const auto& c : cases) {
-        LWorkpiece part;
+        LWorkpiece part(c.degrees);
         std::unique_ptr<TWeldSeam> seam = part.cornerSeam();
         const gp_Pnt a = c.corner ? Solids::lSolidCornerStart() : freeStart();
         const gp_Pnt b = c.corner ? Solids::lSolidCornerEnd() : freeEnd();
@@ -317,7 +320,7 @@ TEST(MultiWeld, PassBeadsFillTheFreeSide)
         EXPECT_FALSE(data.geneMultiWeldBead(2));
         ASSERT_EQ(data.getBeads().size(), 1u);
         const opencascade::handle<TViewShape> bead = data.getBeads().begin()->second;
-        EXPECT_NEAR(startCapArea(bead), c.area, 1e-3) << c.corner;
+        EXPECT_NEAR(startCapArea(bead), c.area, 1e-3) << c.corner << " " << c.degrees;
         EXPECT_EQ(parts(bead->Shape()).size(), 3u);
         EXPECT_TRUE(bead->getColor().IsEqual(ChannelPortColor(6)));
         // Held in single precision by the kernel.
