@@ -1,6 +1,5 @@
 #include "workpieces/model/TWeldSeam.h"
 
-#include <AIS_InteractiveContext.hxx>
 #include <TopoDS_Shape.hxx>
 
 #include <algorithm>
