@@ -14,4 +14,16 @@ inline constexpr const char* ObjExportFailed = "Cannot export the workpiece mesh
 // A weld bead that could not be built; the weld's name and the reason follow.
 inline constexpr const char* WeldBeadNotBuilt = "Weld bead not built for weld ";
 
+// A weld record of a weld group that cannot be read; its position in the
+// group's weld list follows.
+inline constexpr const char* WeldRecordUnreadable = "Weld record that cannot be read, skipped: position ";
+// A loaded weld whose initial placement matches no workpiece of its group;
+// the weld's name and identifier follow.
+inline constexpr const char* WeldMatchesNoWorkpiece = "Weld matches no workpiece and stays unbound: ";
+// A weld group record that is not an object; its position follows.
+inline constexpr const char* WeldGroupUnreadable = "Weld group record that cannot be read, skipped: position ";
+// A project document that is not a JSON object, or project text that does
+// not parse; the reason follows.
+inline constexpr const char* ProjectUnreadable = "Project document cannot be read: ";
+
 } // namespace ModelTexts

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -129,12 +130,24 @@ public:
 private:
     // Gives the object every observer, in ascending name order.
     template <class Object>
-    void giveObservers(Object& object) const;
-    void loadWorkpieces(const Json::Value& list);
-    void loadGroup(const Json::Value& record);
-    // The workpiece a loaded weld belongs to in a group placing workpieces by
-    // placements; null when none matches.
-    TWorkpiece* matchWorkpiece(const TWeldSeam& weld, const std::map<TUuid, gp_Trsf>& placements) const;
+    void giveObservers(Object& object) const
+    {
+        for (const auto& entry : observers)
+            object.AddObserver(entry.second);
+    }
+    // What a load carries from the workpieces to the groups: the identifiers
+    // of the workpiece records it refused.
+    struct LoadState {
+        std::set<TUuid> refused;
+    };
+    void loadWorkpieces(const Json::Value& list, LoadState& state);
+    void loadGroup(const Json::Value& record, const LoadState& state);
+    // The workpiece a loaded weld belongs to: among those whose placement in
+    // the group equals the weld's initial placement, the one the weld names,
+    // else the first; null when none matches or the weld's workpiece was
+    // refused.
+    TWorkpiece* matchWorkpiece(
+        const TWeldSeam& weld, const std::map<TUuid, gp_Trsf>& placements, const LoadState& state) const;
     // Frees everything owned without notifying anybody.
     void release();
 
