@@ -22,6 +22,8 @@ inline constexpr const char* WeldRecordUnreadable = "Weld record that cannot be 
 inline constexpr const char* WeldMatchesNoWorkpiece = "Weld matches no workpiece and stays unbound: ";
 // A weld group record that is not an object; its position follows.
 inline constexpr const char* WeldGroupUnreadable = "Weld group record that cannot be read, skipped: position ";
+// A list of the project document that is not an array; its key follows.
+inline constexpr const char* ProjectMemberIgnored = "Project member of the wrong type, ignored: ";
 // A project document that is not a JSON object, or project text that does
 // not parse; the reason follows.
 inline constexpr const char* ProjectUnreadable = "Project document cannot be read: ";

@@ -154,6 +154,14 @@ void TWorkpiecesManager::UpdateView()
 
 // ---- Weld groups ----
 
+void TWorkpiecesManager::moveTo(TWorkpiece& workpiece, const gp_Trsf& placement)
+{
+    workpiece.transformBy(placement * workpiece.getTransformation().Inverted());
+    // The placement itself, not the product with the old one: a saved
+    // placement comes back to the last bit.
+    workpiece.setLocTransformation(placement);
+}
+
 TUuid TWorkpiecesManager::AddWeldGroup()
 {
     auto* group = new TWeldGroup();
@@ -188,7 +196,7 @@ void TWorkpiecesManager::SetCurWeldGroup(TUuid id)
             const gp_Trsf current = workpiece->getTransformation();
             if (gpHandle::sameTrsf(current, placement->second, kSamePlacement))
                 continue;
-            workpiece->transformBy(placement->second * current.Inverted());
+            moveTo(*workpiece, placement->second);
             if (!workpiece->GetViewShape().IsNull())
                 workpiece->GetViewShape()->updateInitState();
             workpiece->Update();

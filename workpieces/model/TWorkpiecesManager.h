@@ -140,6 +140,7 @@ private:
     struct LoadState {
         std::set<TUuid> refused;
     };
+    // list: the array of workpiece records.
     void loadWorkpieces(const Json::Value& list, LoadState& state);
     void loadGroup(const Json::Value& record, const LoadState& state);
     // The workpiece a loaded weld belongs to: among those whose placement in
@@ -148,6 +149,8 @@ private:
     // refused.
     TWorkpiece* matchWorkpiece(
         const TWeldSeam& weld, const std::map<TUuid, gp_Trsf>& placements, const LoadState& state) const;
+    // Moves the workpiece and the displays of its welds to the placement.
+    static void moveTo(TWorkpiece& workpiece, const gp_Trsf& placement);
     // Frees everything owned without notifying anybody.
     void release();
 

@@ -18,10 +18,17 @@ namespace {
 
 constexpr double kSamePlacement = 1e-7;
 
-const Json::Value& arrayOrNone(const Json::Value& value)
+// A list of the document: its elements, none for null, and none with a
+// message for a member of any other type.
+const Json::Value& listMember(const Json::Value& root, const char* key)
 {
     static const Json::Value none(Json::arrayValue);
-    return value.isArray() ? value : none;
+    const Json::Value& member = root[key];
+    if (member.isArray())
+        return member;
+    if (!member.isNull())
+        std::cout << ModelTexts::ProjectMemberIgnored << key << std::endl;
+    return none;
 }
 
 } // namespace
@@ -70,8 +77,8 @@ bool TWorkpiecesManager::LoadFromJson(const Json::Value& root)
         return false;
     }
     LoadState state;
-    loadWorkpieces(root["workpiece_arr"], state);
-    for (const Json::Value& record : arrayOrNone(root["group_arr"]))
+    loadWorkpieces(listMember(root, "workpiece_arr"), state);
+    for (const Json::Value& record : listMember(root, "group_arr"))
         loadGroup(record, state);
     // A document without groups (the system writes one after deleteAll)
     // leaves no group current.
@@ -85,7 +92,7 @@ bool TWorkpiecesManager::LoadFromJson(const Json::Value& root)
 
 void TWorkpiecesManager::loadWorkpieces(const Json::Value& list, LoadState& state)
 {
-    for (const Json::Value& record : arrayOrNone(list)) {
+    for (const Json::Value& record : list) {
         auto* workpiece = new TWorkpiece();
         // The workpiece reports a record it refuses; its welds stay unbound.
         if (!workpiece->FromJson(record)) {
@@ -113,7 +120,7 @@ void TWorkpiecesManager::loadGroup(const Json::Value& record, const LoadState& s
     for (TWorkpiece* workpiece : workpieces) {
         const auto placement = placements.find(workpiece->Uuid());
         if (placement != placements.end())
-            workpiece->transformBy(placement->second * workpiece->getTransformation().Inverted());
+            moveTo(*workpiece, placement->second);
     }
     for (TWeldSeam* weld : group->getWeldList()) {
         TWorkpiece* workpiece = matchWorkpiece(*weld, placements, state);
