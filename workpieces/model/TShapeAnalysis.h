@@ -44,10 +44,11 @@ public:
     TShapeAnalysis& operator=(TShapeAnalysis&&) { return *this; }
 
     // ---- Seam extraction ----
-    // Turns every edge of `shape` (at least 20 long, lying on two or more
-    // faces, with a free direction from which a torch reaches it) into new
-    // seams of `workpiece`, one per piece of the edge split at its extrema in
-    // Y: each seam is bound to the workpiece, gets its weld path and poses,
+    // Turns every edge of `shape` (at least 20 long, its midpoint within 0.1
+    // of the surfaces of two or more nearby faces, with a free direction from
+    // which a torch reaches it) into new seams of `workpiece`, one per piece
+    // of the edge split where it turns in Y (a curved piece is probed again on
+    // its own): each seam is bound to the workpiece, gets its weld path and poses,
     // end records with corner flags and work lengths, is listed by the
     // workpiece and by the manager's current weld group, and gets its bead.
     // `shape` serves to find the candidates only (the workpiece's display
@@ -74,9 +75,10 @@ public:
     // ---- End records and search curves ----
     // Replaces the seam's start and end records by new ones at the ends of its
     // weld curve (deleting the old ones). With poses, an end whose ray probe
-    // (from 5 inside the seam to 5 beyond its end, 2 back along the tool
-    // axis) meets the workpiece is a corner (-1), else free (0). A seam whose
-    // ends coincide raises the kernel's construction error.
+    // (along the seam's tangent there, from 5 inside the seam to 5 beyond its
+    // end, 2 back along the tool axis of the end pose) meets the workpiece or
+    // starts in it is a corner (-1), else free (0). A seam whose ends
+    // coincide raises Standard_ConstructionError.
     void InitCornerParam(TWeldSeam* seam, TWorkpiece* workpiece);
     // Replaces both end records and fills their search curves: curves of the
     // workpiece meeting the seam end, trimmed to start there and lead away;
@@ -88,9 +90,9 @@ public:
     void setWeldSearchParam(TWeldSeam* seam, TWorkpiece* workpiece);
     // For every seam of the current weld group that belongs to `workpiece`
     // and has end records: appends the workpiece edges (40 long or more)
-    // meeting each end to that end's search curves and sets its cross-search
-    // flag; corner types stay. A second call appends again. Nothing without
-    // a current group.
+    // meeting each end, turned to start there, to that end's search curves
+    // and sets its cross-search flag; corner types stay. A second call
+    // appends again. Nothing without a current group.
     void setWeldSearchParam(TWorkpiecesManager* manager, TWorkpiece* workpiece);
     // Sorts the edges of `edgeMap` that touch the seam edge's first end
     // (within 2.0) into `startEdges` and those touching its last end into
@@ -104,7 +106,8 @@ private:
     bool isPointOnFace(gp_Pnt point, TopoDS_Face face);
     bool isLineIntersectWithFace(ShapeMap& faceMap, gp_Pnt p1, gp_Pnt p2);
     // Trims the curve to start at the projection of `point` and leave it on
-    // the side of `direction`; unchanged when that cannot be done.
+    // the side of `direction` (on the only side there is where the curve
+    // ends at the projection); unchanged when that cannot be done.
     void SerchCurveTrimmed(const gp_Pnt& point, const gp_Vec& direction, TGeoCurve& curve);
 
     // What the search of one seam's ends shares: the seam edge, the tool
@@ -112,8 +115,11 @@ private:
     // display shape with the move from the seam's frame to the world, and the
     // normals of the seam's two faces (seam frame).
     struct SearchContext;
-    void appendSearchEdges(
-        const SearchContext& context, const std::vector<TopoDS_Edge>& edges, std::vector<TGeoCurve>& curves);
+    // The concave neighbours of one seam end (40 long or more, not parallel to
+    // the seam or to each other), appended to its curves.
+    void appendSearchEdges(const SearchContext& context, const std::vector<TopoDS_Edge>& edges, TWeldPointData& end);
+    // The neighbours of one seam end 40 long or more, appended to its curves.
+    void appendLongCurves(const std::vector<TopoDS_Edge>& edges, TWeldPointData& end, const TWeldPointData& other);
     void collectSearchCurves(const SearchContext& context, TWeldPointData& end, const TWeldPointData& other,
         const std::vector<TopoDS_Face>& faces, bool twoCurves);
     // One seam piece of a candidate, set up and added to the model.

@@ -1,8 +1,11 @@
-#include <BRep_Tool.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <GeomAdaptor_Curve.hxx>
 #include <GeomConvert_ApproxCurve.hxx>
 #include <Geom_BSplineCurve.hxx>
+#include <Precision.hxx>
+#include <Standard_ConstructionError.hxx>
 #include <TopLoc_Location.hxx>
 #include <TopoDS.hxx>
 
@@ -95,6 +98,19 @@ std::vector<TopoDS_Face> seamFacesFromWorkpiece(TWeldSeam* seam, TWorkpiece* wor
     return {};
 }
 
+// The faces, in order, that reach the point (within the on-face tolerance).
+std::vector<TopoDS_Face> facesTouching(const std::vector<TopoDS_Face>& faces, const gp_Pnt& p)
+{
+    const TopoDS_Vertex vertex = BRepBuilderAPI_MakeVertex(p).Vertex();
+    std::vector<TopoDS_Face> touching;
+    for (const TopoDS_Face& face : faces) {
+        BRepExtrema_DistShapeShape distance(vertex, face);
+        if (distance.IsDone() && distance.Value() < OnFaceTol)
+            touching.push_back(face);
+    }
+    return touching;
+}
+
 // A copy of the curve placed in the world, where the workpiece's display
 // shape answers the section queries.
 opencascade::handle<Geom_Curve> inWorld(const opencascade::handle<Geom_Curve>& curve, const gp_Trsf& toWorld)
@@ -120,15 +136,6 @@ void replaceRecords(TWeldSeam* seam, TWeldPointData* start, TWeldPointData* end)
     seam->setEndPointData(end);
 }
 
-void appendLongCurves(const std::vector<TopoDS_Edge>& edges, std::vector<TGeoCurve>& curves)
-{
-    for (const TopoDS_Edge& edge : edges) {
-        TGeoCurve curve(edge);
-        if (curve.getLength(LengthStep) >= MinSearchCurveLength)
-            curves.push_back(curve);
-    }
-}
-
 } // namespace
 
 void TShapeAnalysis::InitCornerParam(TWeldSeam* seam, TWorkpiece* workpiece)
@@ -146,7 +153,8 @@ void TShapeAnalysis::InitCornerParam(TWeldSeam* seam, TWorkpiece* workpiece)
     const std::vector<LocEuler>& poses = path->getWorkPts();
     if (!poses.empty()) {
         // Ends that coincide leave no way out of the seam.
-        gp_Vec(p1, p0).Normalized();
+        if (p0.Distance(p1) <= Precision::Confusion())
+            throw Standard_ConstructionError("gp_Vec::Normalized() - vector has zero norm");
         // Out of the seam along its tangent: the chord of a curved seam
         // would run the probe into the wall the seam lies on.
         gp_Pnt p;
@@ -178,15 +186,19 @@ void TShapeAnalysis::setWeldSearchParam(TWeldSeam* seam, TWorkpiece* workpiece)
     std::vector<TopoDS_Edge> endEdges;
     getAdjacentEdges(maps.edges, maps.faces, context.seamEdge, startEdges, endEdges);
 
-    // Extracted and reloaded seams carry no adjacent faces: the workpiece
-    // knows the faces of the edge under the seam.
-    std::vector<TopoDS_Face> faces = path->getAdjFaces();
+    // Faces found on unbounded surfaces may not reach the seam; reloaded
+    // seams carry none: the workpiece knows the faces of the edge under the
+    // seam.
+    std::vector<TopoDS_Face> faces = facesTouching(path->getAdjFaces(), weldCurve.getCentralPt());
     if (faces.size() < 2)
         faces = seamFacesFromWorkpiece(seam, workpiece, context.seamEdge);
     if (faces.size() < 2)
         throw std::out_of_range("invalid vector subscript");
     context.t0 = -toolAxis(gpHandle::locEulerToTrsf(path->getWorkPts().front())).Normalized();
     context.model = workpiece->GetViewShape();
+    // The section queries read triangles cached in world coordinates; the
+    // workpiece may have moved since they were built.
+    context.model->ClearTriangle();
     context.toWorld = toSeamFrame(seam, workpiece).Inverted();
     for (const TopoDS_Face& face : {faces[0], faces[1]})
         context.normals.push_back(toolAxis(gpHandle::CalculateFaceNormalTrsf(face)).Transformed(context.toWorld));
@@ -199,7 +211,7 @@ void TShapeAnalysis::setWeldSearchParam(TWeldSeam* seam, TWorkpiece* workpiece)
         if (ShapeHandle::CheckTopoDS(cut)) {
             collectSearchCurves(context, record, other, {cut}, true);
         } else {
-            appendSearchEdges(context, edges, record.curves);
+            appendSearchEdges(context, edges, record);
             collectSearchCurves(context, record, other, faces, false);
         }
     };
@@ -209,8 +221,9 @@ void TShapeAnalysis::setWeldSearchParam(TWeldSeam* seam, TWorkpiece* workpiece)
 }
 
 void TShapeAnalysis::appendSearchEdges(
-    const SearchContext& context, const std::vector<TopoDS_Edge>& edges, std::vector<TGeoCurve>& curves)
+    const SearchContext& context, const std::vector<TopoDS_Edge>& edges, TWeldPointData& end)
 {
+    std::vector<TGeoCurve>& curves = end.curves;
     for (const TopoDS_Edge& edge : edges) {
         TGeoCurve candidate(edge);
         if (candidate.getLength(LengthStep) < MinSearchCurveLength
@@ -219,8 +232,11 @@ void TShapeAnalysis::appendSearchEdges(
         bool parallelToKept = false;
         for (const TGeoCurve& kept : curves)
             parallelToKept = parallelToKept || isParallelLine(edge, kept.getTopoEdge(false), ParallelTol);
-        if (!parallelToKept && context.model->IsConcaveEdge(inWorld(candidate.getCurve(), context.toWorld)))
-            curves.push_back(candidate);
+        if (parallelToKept || !context.model->IsConcaveEdge(inWorld(candidate.getCurve(), context.toWorld)))
+            continue;
+        // Searched from the seam end outward.
+        SerchCurveTrimmed(end.location, context.t0, candidate);
+        curves.push_back(candidate);
     }
 }
 
@@ -298,6 +314,19 @@ void TShapeAnalysis::SerchCurveTrimmed(const gp_Pnt& point, const gp_Vec& direct
     curve = TGeoCurve(piece, TUuid::createUuid());
 }
 
+void TShapeAnalysis::appendLongCurves(
+    const std::vector<TopoDS_Edge>& edges, TWeldPointData& end, const TWeldPointData& other)
+{
+    const gp_Vec outOfSeam(other.location, end.location);
+    for (const TopoDS_Edge& edge : edges) {
+        TGeoCurve curve(edge);
+        if (curve.getLength(LengthStep) < MinSearchCurveLength)
+            continue;
+        SerchCurveTrimmed(end.location, outOfSeam, curve);
+        end.curves.push_back(curve);
+    }
+}
+
 void TShapeAnalysis::setWeldSearchParam(TWorkpiecesManager* manager, TWorkpiece* workpiece)
 {
     TWeldGroup* group = manager != nullptr ? manager->CurWeldGroup() : nullptr;
@@ -313,9 +342,11 @@ void TShapeAnalysis::setWeldSearchParam(TWorkpiecesManager* manager, TWorkpiece*
         std::vector<TopoDS_Edge> startEdges;
         std::vector<TopoDS_Edge> endEdges;
         getAdjacentEdges(maps.edges, maps.faces, seamEdge, startEdges, endEdges);
-        for (auto [record, edges] : {std::make_pair(seam->getStartPointData(), &startEdges),
-                 std::make_pair(seam->getEndPointData(), &endEdges)}) {
-            appendLongCurves(*edges, record->curves);
+        TWeldPointData* start = seam->getStartPointData();
+        TWeldPointData* end = seam->getEndPointData();
+        const auto other = [&](const TWeldPointData* record) { return record == start ? *end : *start; };
+        for (auto [record, edges] : {std::make_pair(start, &startEdges), std::make_pair(end, &endEdges)}) {
+            appendLongCurves(*edges, *record, other(record));
             record->isCrossSearch = !record->curves.empty();
         }
     }
