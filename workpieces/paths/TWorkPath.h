@@ -164,6 +164,8 @@ public:
     void setPoseLineColor(int c) { poseLineColor = c; }
     std::vector<std::string>& getArmNames() { return armNames; }
     opencascade::handle<TViewShape> getModel() const { return model; }
+    // The workpiece display shape the path's poses are generated on.
+    void setModel(opencascade::handle<TViewShape> shape) { model = shape; }
     double getPointStep() const { return pointStep; }
     // A step that is not a positive finite length is ignored: the step
     // divides the end lengths and spaces the samples.

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <Standard_Handle.hxx>
+
+#include <vector>
+
+#include "shapes/TViewShape.h"
+
+// Internal: what a pick in the view reaches in the display-shape tree.
+namespace PickedShapes {
+
+// The picked shape, then its parents that are display shapes, up to the
+// first one without such a parent; empty for a null pick.
+inline std::vector<TViewShape*> selfAndParents(const opencascade::handle<TViewShape>& picked)
+{
+    std::vector<TViewShape*> chain;
+    for (TViewShape* shape = picked.get(); shape != nullptr; shape = dynamic_cast<TViewShape*>(shape->Parent()))
+        chain.push_back(shape);
+    return chain;
+}
+
+} // namespace PickedShapes
