@@ -24,10 +24,22 @@ const bool kDriversPinned = [] {
 
 // Allocations that the kernel's data exchange and Mesa keep for the life of
 // the process; ours are never listed. Given here as well as in the
-// project's suppression file, which does not reach discovered tests.
+// project's suppression file, so that a test run by hand has them too.
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libTK\nleak:libGL\nleak:libX11\nleak:libfontconfig\nleak:libtbb\n";
+}
+
+// Mesa's renderer loads LLVM, whose thread-locals glibc puts in a heap block.
+// The sanitizer's hook on __tls_get_addr guesses such a block's bounds from a
+// header that older glibc put before it: when the block lands 16 bytes past a
+// page boundary it reads the allocator's chunk header instead, and the leak
+// check at exit scans a wild range and crashes. With this glibc the hook
+// gives no block a range to scan otherwise, so without it the leak check
+// scans the same memory.
+extern "C" const char* __asan_default_options()
+{
+    return "intercept_tls_get_addr=0";
 }
 
 namespace ViewTest {
