@@ -208,8 +208,7 @@ TWeldSeam* TWeldGroup::selectWeld(opencascade::handle<TViewShape> picked, int& w
         const opencascade::handle<TViewShape> root = welds[i]->getWeldShape();
         if (root.IsNull())
             continue;
-        const auto match = std::find_if(
-            chain.begin(), chain.end(), [&root](const TViewShape* shape) { return shape->getId() == root->getId(); });
+        const auto match = PickedShapes::findId(chain, root->getId());
         if (match == chain.end())
             continue;
         weldIndex = static_cast<int>(i);

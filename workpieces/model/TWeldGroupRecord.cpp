@@ -3,6 +3,7 @@
 
 #include "bravix/DataHandle.h"
 #include "workpieces/model/ModelOwnership.h"
+#include "workpieces/model/ModelRecords.h"
 #include "workpieces/model/ModelTexts.h"
 #include "workpieces/model/TWeldGroup.h"
 #include "workpieces/model/TWeldSeam.h"
@@ -27,25 +28,12 @@ int channelPort(const TWeldSeam& weld)
     return path != nullptr ? path->getChannelPort() : 0;
 }
 
-// The members of an array, none for any other value.
-const Json::Value& arrayOrNone(const Json::Value& value)
-{
-    static const Json::Value none(Json::arrayValue);
-    return value.isArray() ? value : none;
-}
-
 } // namespace
 
 Json::Value TWeldGroup::ToJson() const
 {
     Json::Value record;
-    Json::Value weldList;
-    for (TWeldSeam* weld : welds) {
-        Json::Value weldRecord;
-        weld->ToJson(weldRecord);
-        weldList.append(weldRecord);
-    }
-    record["weldListData"] = weldList;
+    record["weldListData"] = ModelRecords::recordsOf(welds);
     record["uuid"] = uuid.to_string();
     record["stateValid"] = stateValid;
     record["nameid"] = weldNameCounter;
@@ -67,7 +55,7 @@ bool TWeldGroup::FromJson(const Json::Value& record)
 {
     if (!record.isObject())
         return false;
-    for (const Json::Value& element : arrayOrNone(record["trsfGroups"])) {
+    for (const Json::Value& element : ModelRecords::elementsOf(record["trsfGroups"])) {
         if (!element.isObject())
             continue;
         gp_Trsf placement;
@@ -79,7 +67,7 @@ bool TWeldGroup::FromJson(const Json::Value& record)
     const Json::Value& counter = record["nameid"];
     weldNameCounter = counter.isInt() ? counter.asInt() : getPairWeldCount();
 
-    const Json::Value& weldRecords = arrayOrNone(record["weldListData"]);
+    const Json::Value& weldRecords = ModelRecords::elementsOf(record["weldListData"]);
     for (Json::ArrayIndex i = 0; i < weldRecords.size(); ++i) {
         auto* weld = new TWeldSeam();
         if (!weld->FromJson(weldRecords[i]) || !AddWeld(weld)) {
