@@ -6,6 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bravix/gpHandle.h"
@@ -484,4 +485,18 @@ TEST_F(ProjectTest, DamagedDocuments)
         EXPECT_EQ(again.getWorkpiecesCount(), c.workpieces);
         loaded.deleteAll();
     }
+}
+
+TEST_F(ProjectTest, AMovedManagerTakesTheProjectAlong)
+{
+    const Json::Value saved = document(manager);
+    TWorkpiecesManager moved(std::move(manager));
+    EXPECT_EQ(manager.getWorkpiecesCount(), 0);
+    EXPECT_TRUE(manager.getAllWeldGroup().empty());
+    EXPECT_EQ(document(moved), saved);
+    TWorkpiecesManager assigned;
+    assigned.addWorkpiece(ProjectFixtures::workpiece(Solids::tJoint()));
+    assigned = std::move(moved);
+    EXPECT_EQ(assigned.getWorkpiecesCount(), 2);
+    EXPECT_EQ(assigned.CurWeldGroup(), second);
 }
