@@ -500,3 +500,25 @@ TEST_F(ProjectTest, AMovedManagerTakesTheProjectAlong)
     EXPECT_EQ(assigned.getWorkpiecesCount(), 2);
     EXPECT_EQ(assigned.CurWeldGroup(), second);
 }
+
+TEST_F(ManagerTest, AWeldWhoseBeadCannotBeBuiltLoadsWithoutIt)
+{
+    TWorkpiece* part = ProjectFixtures::workpiece(Solids::tJoint());
+    manager.addWorkpiece(part);
+    manager.AddWeldGroup();
+    manager.CurWeldGroup()->AddWeld(ProjectFixtures::seam(part, tJointCorner()));
+    // A seam line inside the base plate: its probe lies wholly in the material.
+    TWeldSeam* buried = ProjectFixtures::seam(part, {gp_Pnt(0, 20, 5), gp_Pnt(200, 20, 5)});
+    buried->setName("buried");
+    manager.CurWeldGroup()->AddWeld(buried);
+
+    TWorkpiecesManager loaded;
+    ::testing::internal::CaptureStdout();
+    ASSERT_TRUE(loaded.LoadFromJson(document(manager)));
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Weld bead not built for weld buried"), std::string::npos) << out;
+    ASSERT_EQ(loaded.getWorkpiecesCount(), 1);
+    ASSERT_EQ(loaded.getWorkpiece(0)->getWeldList().size(), 2u);
+    EXPECT_GT(loaded.CurWeldGroup()->getWeld(0)->getWeldShape()->childCount(), 0);
+    EXPECT_EQ(loaded.CurWeldGroup()->getWeld(1)->getWeldShape()->childCount(), 0);
+}
