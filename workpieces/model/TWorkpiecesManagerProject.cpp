@@ -122,8 +122,11 @@ void TWorkpiecesManager::loadGroup(const Json::Value& record, const LoadState& s
             unboundWelds.push_back(weld);
             continue;
         }
+        const TUuid recorded = weld->getWorkpieceUuid();
         workpiece->addWeld(weld);
         weld->InitWorkpiece(workpiece);
+        if (recorded != workpiece->Uuid())
+            group->moveWeldRecord(weld, recorded);
         giveObservers(*weld);
         weld->geneWeldBead();
     }

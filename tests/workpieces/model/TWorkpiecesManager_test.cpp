@@ -368,6 +368,8 @@ TEST_F(ManagerTest, WeldsGoToTheWorkpieceTheyNameAmongThoseSharingAPlacement)
     TWorkpiecesManager renamed;
     renamed.LoadFromJson(root);
     EXPECT_EQ(renamed.getWorkpiece(0)->getWeldList().size(), 2u);
+    const Json::Value ids = document(renamed)["group_arr"][0]["weldListData"];
+    EXPECT_EQ(ids[2]["workpieceUuid"].asString(), renamed.getWorkpiece(0)->Uuid().to_string());
 }
 
 TEST_F(ManagerTest, DocumentsWithoutGroupsLoad)
