@@ -8,9 +8,9 @@
 
 #include <vector>
 
-#include "fixtures/model/CrowdedModels.h"
 #include "fixtures/kernel/RoundSeamParts.h"
 #include "fixtures/kernel/Solids.h"
+#include "fixtures/model/CrowdedModels.h"
 #include "shapes/TViewShape.h"
 
 namespace {

@@ -2,14 +2,14 @@
 // bit: at the edges of the turn, where the quotient by 2 pi rounds up to 1,
 // and for random angles of every size.
 
-#include "kinematics/PoseMath.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <random>
 #include <vector>
+
+#include "kinematics/PoseMath.h"
 
 namespace artiko {
 namespace {

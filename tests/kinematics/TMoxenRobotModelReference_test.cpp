@@ -5,8 +5,6 @@
 // whole turns, for random arms, tools and targets (joints 4 and 6 of a wrist
 // close to its singularity to 1e-12 / |sin j5|, see Compare).
 
-#include "kinematics/TMoxenRobotModel.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,6 +15,7 @@
 
 #include "kinematics/KinematicsErrors.h"
 #include "kinematics/PoseMath.h"
+#include "kinematics/TMoxenRobotModel.h"
 
 namespace artiko {
 namespace {

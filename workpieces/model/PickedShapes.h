@@ -2,6 +2,7 @@
 
 #include <Standard_Handle.hxx>
 
+#include <algorithm>
 #include <vector>
 
 #include "shapes/TViewShape.h"
@@ -17,6 +18,12 @@ inline std::vector<TViewShape*> selfAndParents(const opencascade::handle<TViewSh
     for (TViewShape* shape = picked.get(); shape != nullptr; shape = dynamic_cast<TViewShape*>(shape->Parent()))
         chain.push_back(shape);
     return chain;
+}
+
+// The first shape of the chain whose identifier is id, or chain.end().
+inline std::vector<TViewShape*>::const_iterator findId(const std::vector<TViewShape*>& chain, const TUuid& id)
+{
+    return std::find_if(chain.begin(), chain.end(), [&id](const TViewShape* shape) { return shape->getId() == id; });
 }
 
 } // namespace PickedShapes

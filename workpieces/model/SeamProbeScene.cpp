@@ -3,8 +3,7 @@
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
-#include <BRepClass3d_SolidClassifier.hxx>
-#include <BRep_Builder.hxx>
+#include <BRepGProp_Face.hxx>
 #include <BRep_Tool.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
@@ -13,8 +12,8 @@
 #include <TopOpeBRep_FaceEdgeIntersector.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
-#include <TopoDS_Shell.hxx>
 #include <TopoDS_Vertex.hxx>
+#include <gp_Pnt2d.hxx>
 
 #include <algorithm>
 #include <limits>
@@ -29,8 +28,13 @@ namespace {
 // Samples that bracket the turning points of Y along a curve.
 constexpr int YTurnSamples = 64;
 constexpr int YTurnRefineSteps = 60;
-// Material classification tolerance.
+// Points closer than this to a face lie on it, and faces this much farther
+// than the nearest are as near.
 constexpr double ClassifyTol = 1e-7;
+constexpr double TieTol = 1e-6;
+// How far from the surface the material test looks: the probes start
+// ProbeNear from an edge of the faces they test.
+constexpr double MaterialReach = 2.0 * ProbeNear;
 
 Bnd_Box boxOf(const TopoDS_Shape& shape, double enlarge)
 {
@@ -83,23 +87,11 @@ bool edgeCrossesFace(const TopoDS_Edge& segment, const TopoDS_Face& face)
     return intersector.NbPoints() > 0;
 }
 
-ProbeScene::ProbeScene(const ShapeMap& faceMap, const TopoDS_Shape& material)
+ProbeScene::ProbeScene(const ShapeMap& faceMap)
 {
     faces.reserve(faceMap.Extent());
     for (int i = 1; i <= faceMap.Extent(); ++i)
-        faces.push_back({faceMap(i), boxOf(faceMap(i), OnFaceTol)});
-    if (!material.IsNull()) {
-        for (TopExp_Explorer it(material, TopAbs_SOLID); it.More(); it.Next())
-            solids.push_back({it.Current(), boxOf(it.Current(), ClassifyTol)});
-    }
-    if (solids.empty() && !faces.empty()) {
-        BRep_Builder builder;
-        TopoDS_Shell shell;
-        builder.MakeShell(shell);
-        for (const Boxed& face : faces)
-            builder.Add(shell, face.shape);
-        solids.push_back({shell, boxOf(shell, ClassifyTol)});
-    }
+        faces.push_back({faceMap(i), boxOf(faceMap(i), OnFaceTol), nullptr});
 }
 
 std::vector<TopoDS_Face> ProbeScene::facesAt(const gp_Pnt& p) const
@@ -114,14 +106,47 @@ std::vector<TopoDS_Face> ProbeScene::facesAt(const gp_Pnt& p) const
 
 bool ProbeScene::insideMaterial(const gp_Pnt& p) const
 {
-    for (const Boxed& solid : solids) {
-        if (solid.box.IsOut(p))
+    Bnd_Box around;
+    around.Add(p);
+    around.Enlarge(MaterialReach);
+    // Distance and outward side of p for each face near it that p lies over.
+    std::vector<std::pair<double, double>> over;
+    for (const Boxed& face : faces) {
+        if (face.box.IsOut(around))
             continue;
-        BRepClass3d_SolidClassifier classifier(solid.shape, p, ClassifyTol);
-        if (classifier.State() == TopAbs_IN)
-            return true;
+        const TopoDS_Face& f = TopoDS::Face(face.shape);
+        GeomAPI_ProjectPointOnSurf onSurface(p, BRep_Tool::Surface(f), Extrema_ExtAlgo_Tree);
+        if (onSurface.NbPoints() == 0 || onSurface.LowerDistance() > MaterialReach)
+            continue;
+        double u = 0.0;
+        double v = 0.0;
+        onSurface.LowerDistanceParameters(u, v);
+        if (face.boundary(f).Perform(gp_Pnt2d(u, v)) == TopAbs_OUT)
+            continue;
+        gp_Pnt at;
+        gp_Vec normal;
+        BRepGProp_Face(f).Normal(u, v, at, normal);
+        const gp_Vec away(at, p);
+        if (normal.Magnitude() > gp::Resolution() && away.Magnitude() > ClassifyTol)
+            over.emplace_back(away.Magnitude(), away.Dot(normal) / (away.Magnitude() * normal.Magnitude()));
     }
-    return false;
+    if (over.empty())
+        return false;
+    const double nearest = std::min_element(over.begin(), over.end())->first;
+    // Behind every nearest face: in a corner of the material the point is as
+    // near to the faces meeting there.
+    for (const std::pair<double, double>& entry : over) {
+        if (entry.first <= nearest + TieTol && entry.second >= 0.0)
+            return false;
+    }
+    return true;
+}
+
+BRepTopAdaptor_FClass2d& ProbeScene::Boxed::boundary(const TopoDS_Face& face) const
+{
+    if (!classifier)
+        classifier = std::make_shared<BRepTopAdaptor_FClass2d>(face, ClassifyTol);
+    return *classifier;
 }
 
 bool ProbeScene::segmentBlocked(const gp_Pnt& nearPoint, const gp_Pnt& farPoint) const

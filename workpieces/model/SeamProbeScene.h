@@ -1,5 +1,6 @@
 #pragma once
 
+#include <BRepTopAdaptor_FClass2d.hxx>
 #include <Bnd_Box.hxx>
 #include <NCollection_IndexedMap.hxx>
 #include <TopTools_ShapeMapHasher.hxx>
@@ -9,6 +10,7 @@
 #include <gp_Pnt.hxx>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 // Geometry behind seam extraction and seam-end search: the probe parameters,
@@ -62,14 +64,11 @@ bool pointOnSurface(const gp_Pnt& p, const TopoDS_Face& face);
 // plane does not).
 bool edgeCrossesFace(const TopoDS_Edge& segment, const TopoDS_Face& face);
 
-// The faces of a face map with their boxes, and the material they bound, for
-// repeated probes: every query tests only the faces and solids whose boxes
-// reach the probe.
+// The faces of a face map with their boxes, for repeated probes: every
+// query tests only the faces whose boxes reach the probe.
 class ProbeScene {
 public:
-    // The material is the solids of `material`; without any, a shell of the
-    // faces of the map.
-    explicit ProbeScene(const ShapeMap& faceMap, const TopoDS_Shape& material = TopoDS_Shape());
+    explicit ProbeScene(const ShapeMap& faceMap);
 
     // The faces, in map order, whose unbounded surface passes within
     // OnFaceTol of p, among those whose box reaches p.
@@ -77,15 +76,21 @@ public:
     // Whether the segment from `nearPoint` to `farPoint` meets a face or
     // starts inside the material.
     bool segmentBlocked(const gp_Pnt& nearPoint, const gp_Pnt& farPoint) const;
+    // Whether p lies behind the nearest of the faces within 1.0 that it lies
+    // over (against their outward normals): inside the material they bound.
+    // Meant for points near the surface, such as probe starts beside an edge;
+    // a point over no face near it counts as outside.
     bool insideMaterial(const gp_Pnt& p) const;
 
 private:
     struct Boxed {
         TopoDS_Shape shape;
         Bnd_Box box;
+        // The face's boundary classifier, built on first use.
+        mutable std::shared_ptr<BRepTopAdaptor_FClass2d> classifier;
+        BRepTopAdaptor_FClass2d& boundary(const TopoDS_Face& face) const;
     };
     std::vector<Boxed> faces;
-    std::vector<Boxed> solids;
 };
 
 // The pieces of an edge split where its Y coordinate turns (interior

@@ -11,7 +11,6 @@
 #include <memory>
 
 #include "bravix/ShapeHandleCurves.h"
-#include "bravix/ShapeHandleModel.h"
 #include "bravix/ShapeHandleSeams.h"
 #include "bravix/gpHandle.h"
 #include "workpieces/model/SeamProbeScene.h"
@@ -156,7 +155,10 @@ void TShapeAnalysis::extractWelds(
     ShapeMap edgeMap;
     shape->getAllFace(faceMap);
     shape->getAllEdges(edgeMap);
-    const ProbeScene scene(faceMap, ShapeHandle::mergeShps(shape->getShapes(true)));
+    const ProbeScene scene(faceMap);
+    // Seams made here are in the frame where the workpiece stands: one ray
+    // test over it serves every corner probe.
+    std::unique_ptr<BVH_Ray> ray;
 
     std::vector<EdgeFacePair> candidates;
     for (int i = 1; i <= edgeMap.Extent(); ++i) {
@@ -180,13 +182,15 @@ void TShapeAnalysis::extractWelds(
             if (BRepAdaptor_Curve(piece).GetType() != GeomAbs_Line
                 && !freeDirection(scene, piece, candidate.faces, pieceBisector))
                 continue;
-            createSeam(piece, candidate, pieceBisector, workpiece, manager);
+            if (!ray)
+                ray = std::make_unique<BVH_Ray>(workpieceCompound(workpiece));
+            createSeam(piece, candidate, pieceBisector, workpiece, manager, *ray);
         }
     }
 }
 
 void TShapeAnalysis::createSeam(const TopoDS_Edge& piece, const EdgeFacePair& candidate, const gp_Vec& bisector,
-    TWorkpiece* workpiece, TWorkpiecesManager* manager)
+    TWorkpiece* workpiece, TWorkpiecesManager* manager, const BVH_Ray& ray)
 {
     double first = 0.0;
     double last = 0.0;
@@ -202,7 +206,7 @@ void TShapeAnalysis::createSeam(const TopoDS_Edge& piece, const EdgeFacePair& ca
     try {
         path->init(TGeoCurve(seamEdge), model, candidate.faces, bisector);
         path->geneWorkPtsOrg();
-        InitCornerParam(seam.get(), workpiece);
+        initCornerRecords(seam.get(), [&]() -> const BVH_Ray& { return ray; });
     } catch (const Standard_Failure&) {
         // A piece whose set-up fails is left out; the others go on.
         return;

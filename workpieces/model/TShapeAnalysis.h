@@ -2,14 +2,17 @@
 
 #include <NCollection_IndexedMap.hxx>
 #include <TopTools_ShapeMapHasher.hxx>
+#include <TopoDS_Compound.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
 #include <gp_Pnt.hxx>
 #include <gp_Vec.hxx>
 
+#include <functional>
 #include <vector>
 
+#include "bravix/BVH_Ray.h"
 #include "shapes/TViewShape.h"
 
 class TGeoCurve;
@@ -122,7 +125,12 @@ private:
     void appendLongCurves(const std::vector<TopoDS_Edge>& edges, TWeldPointData& end, const TWeldPointData& other);
     void collectSearchCurves(const SearchContext& context, TWeldPointData& end, const TWeldPointData& other,
         const std::vector<TopoDS_Face>& faces, bool twoCurves);
-    // One seam piece of a candidate, set up and added to the model.
+    // The end records of InitCornerParam; the ray test over the workpiece
+    // (seam frame) is asked for only when the seam has poses.
+    void initCornerRecords(TWeldSeam* seam, const std::function<const BVH_Ray&()>& workpieceRay);
+    static TopoDS_Compound workpieceCompound(TWorkpiece* workpiece);
+    // One seam piece of a candidate, set up and added to the model; `ray`
+    // covers the workpiece where it stands.
     void createSeam(const TopoDS_Edge& piece, const EdgeFacePair& candidate, const gp_Vec& bisector,
-        TWorkpiece* workpiece, TWorkpiecesManager* manager);
+        TWorkpiece* workpiece, TWorkpiecesManager* manager, const BVH_Ray& ray);
 };

@@ -9,7 +9,9 @@
 #include <TopLoc_Location.hxx>
 #include <TopoDS.hxx>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "bravix/BVH_Ray.h"
@@ -140,17 +142,30 @@ void replaceRecords(TWeldSeam* seam, TWeldPointData* start, TWeldPointData* end)
 
 void TShapeAnalysis::InitCornerParam(TWeldSeam* seam, TWorkpiece* workpiece)
 {
-    TWeldPath* path = seam != nullptr ? seam->getWeldPath() : nullptr;
-    if (path == nullptr || workpiece == nullptr || workpiece->GetViewShape().IsNull())
+    if (seam == nullptr || seam->getWeldPath() == nullptr || workpiece == nullptr || workpiece->GetViewShape().IsNull())
         return;
-    const opencascade::handle<Geom_Curve> curve = path->getOriCurve().getCurve();
+    std::optional<BVH_Ray> ray;
+    initCornerRecords(seam, [&]() -> const BVH_Ray& {
+        ray.emplace(moved(workpieceCompound(workpiece), toSeamFrame(seam, workpiece)));
+        return *ray;
+    });
+}
+
+TopoDS_Compound TShapeAnalysis::workpieceCompound(TWorkpiece* workpiece)
+{
+    return ShapeHandle::mergeShps(workpiece->GetViewShape()->getShapes(true));
+}
+
+void TShapeAnalysis::initCornerRecords(TWeldSeam* seam, const std::function<const BVH_Ray&()>& workpieceRay)
+{
+    const opencascade::handle<Geom_Curve> curve = seam->getWeldPath()->getOriCurve().getCurve();
     if (curve.IsNull())
         return;
     const gp_Pnt p0 = curve->Value(curve->FirstParameter());
     const gp_Pnt p1 = curve->Value(curve->LastParameter());
     auto start = std::make_unique<TWeldPointData>(p0);
     auto end = std::make_unique<TWeldPointData>(p1);
-    const std::vector<LocEuler>& poses = path->getWorkPts();
+    const std::vector<LocEuler>& poses = seam->getWeldPath()->getWorkPts();
     if (!poses.empty()) {
         // Ends that coincide leave no way out of the seam.
         if (p0.Distance(p1) <= Precision::Confusion())
@@ -162,8 +177,7 @@ void TShapeAnalysis::InitCornerParam(TWeldSeam* seam, TWorkpiece* workpiece)
         gp_Vec atEnd;
         curve->D1(curve->FirstParameter(), p, atStart);
         curve->D1(curve->LastParameter(), p, atEnd);
-        const BVH_Ray ray(
-            moved(ShapeHandle::mergeShps(workpiece->GetViewShape()->getShapes(true)), toSeamFrame(seam, workpiece)));
+        const BVH_Ray& ray = workpieceRay();
         start->cornerType = cornerProbe(ray, poses.front(), -atStart);
         end->cornerType = cornerProbe(ray, poses.back(), atEnd);
     }

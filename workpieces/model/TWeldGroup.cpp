@@ -115,16 +115,21 @@ int TWeldGroup::indexOf(const TWeldSeam* weld) const
     return found == welds.end() ? -1 : static_cast<int>(found - welds.begin());
 }
 
-bool TWeldGroup::AddWeld(TWeldSeam* weld)
+void TWeldGroup::recordWeld(const TWeldSeam* weld)
 {
-    if (weld == nullptr || std::find(welds.begin(), welds.end(), weld) != welds.end())
-        return false;
-    welds.push_back(weld);
     const auto record = workpieceMap.find(weld->getWorkpieceUuid());
     if (record == workpieceMap.end())
         workpieceMap[weld->getWorkpieceUuid()] = TrsfGroup {{weld->Uuid()}, weld->getCurrentTrsf()};
     else
         record->second.weldIds.insert(weld->Uuid());
+}
+
+bool TWeldGroup::AddWeld(TWeldSeam* weld)
+{
+    if (weld == nullptr || std::find(welds.begin(), welds.end(), weld) != welds.end())
+        return false;
+    welds.push_back(weld);
+    recordWeld(weld);
     if (weld->Name().empty())
         setDefaultWeldName(weld);
     for (const auto& entry : observers)
@@ -208,8 +213,7 @@ TWeldSeam* TWeldGroup::selectWeld(opencascade::handle<TViewShape> picked, int& w
         const opencascade::handle<TViewShape> root = welds[i]->getWeldShape();
         if (root.IsNull())
             continue;
-        const auto match = std::find_if(
-            chain.begin(), chain.end(), [&root](const TViewShape* shape) { return shape->getId() == root->getId(); });
+        const auto match = PickedShapes::findId(chain, root->getId());
         if (match == chain.end())
             continue;
         weldIndex = static_cast<int>(i);
@@ -249,6 +253,14 @@ bool TWeldGroup::addElementToWorkpieceMap(TUuid workpieceId, gp_Trsf trsf)
 void TWeldGroup::removeWorkpiece(TUuid workpieceId)
 {
     workpieceMap.erase(workpieceId);
+}
+
+void TWeldGroup::moveWeldRecord(TWeldSeam* weld, TUuid previousWorkpiece)
+{
+    const auto previous = workpieceMap.find(previousWorkpiece);
+    if (previous != workpieceMap.end())
+        previous->second.weldIds.erase(weld->Uuid());
+    recordWeld(weld);
 }
 
 gp_Trsf TWeldGroup::getWorkpieceTrsfInGroup(TUuid workpieceId) const

@@ -95,6 +95,10 @@ public:
     void removeWorkpiece(TUuid workpieceId);
     // Identity when the group holds no record for the workpiece.
     gp_Trsf getWorkpieceTrsfInGroup(TUuid workpieceId) const;
+    // Lists the weld's identifier under the workpiece the weld names now (a
+    // record with the weld's initial placement when there is none), no longer
+    // under previousWorkpiece.
+    void moveWeldRecord(TWeldSeam* weld, TUuid previousWorkpiece);
     // True when the group holds a weld identifier for the workpiece.
     bool HasWeldInGroup(TUuid workpieceId) const;
 
@@ -169,6 +173,9 @@ public:
     bool FromJson(const Json::Value& record);
 
 private:
+    // Adds the weld's identifier to its workpiece's record, creating the
+    // record at the weld's initial placement.
+    void recordWeld(const TWeldSeam* weld);
     // Names the weld with the counter's decimal text, then counts up.
     void setDefaultWeldName(TWeldSeam* weld);
     int indexOf(const TWeldSeam* weld) const;

@@ -2,12 +2,13 @@
 #include <iostream>
 
 #include "bravix/DataHandle.h"
+#include "bravix/RecordMembers.h"
 #include "workpieces/model/ModelOwnership.h"
+#include "workpieces/model/ModelRecords.h"
 #include "workpieces/model/ModelTexts.h"
 #include "workpieces/model/TWeldGroup.h"
 #include "workpieces/model/TWeldSeam.h"
 #include "workpieces/paths/PathRecordLists.h"
-#include "bravix/RecordMembers.h"
 #include "workpieces/paths/TSeriesWeldData.h"
 #include "workpieces/paths/TWeldPath.h"
 
@@ -29,25 +30,12 @@ int channelPort(const TWeldSeam& weld)
     return path != nullptr ? path->getChannelPort() : 0;
 }
 
-// The members of an array, none for any other value.
-const Json::Value& arrayOrNone(const Json::Value& value)
-{
-    static const Json::Value none(Json::arrayValue);
-    return value.isArray() ? value : none;
-}
-
 } // namespace
 
 Json::Value TWeldGroup::ToJson() const
 {
     Json::Value record;
-    Json::Value weldList;
-    for (TWeldSeam* weld : welds) {
-        Json::Value weldRecord;
-        weld->ToJson(weldRecord);
-        weldList.append(weldRecord);
-    }
-    record["weldListData"] = weldList;
+    record["weldListData"] = ModelRecords::recordsOf(welds);
     record["uuid"] = uuid.to_string();
     record["stateValid"] = stateValid;
     record["nameid"] = weldNameCounter;
@@ -69,19 +57,20 @@ bool TWeldGroup::FromJson(const Json::Value& record)
 {
     if (!record.isObject())
         return false;
-    for (const Json::Value& element : arrayOrNone(record["trsfGroups"])) {
+    for (const Json::Value& element : ModelRecords::elementsOf(record["trsfGroups"])) {
         if (!element.isObject())
             continue;
         gp_Trsf placement;
         DataHandle::JsonArrToTrsf(element["Trsf"], placement);
-        addElementToWorkpieceMap(TUuid::fromStr(bravix::RecordMembers::OrDefault::text(element["WorkpieceID"])), placement);
+        addElementToWorkpieceMap(
+            TUuid::fromStr(bravix::RecordMembers::OrDefault::text(element["WorkpieceID"])), placement);
     }
     // The counter goes first, so that the welds named while they are added
     // do not take names the saved group has given already.
     const Json::Value& counter = record["nameid"];
     weldNameCounter = counter.isInt() ? counter.asInt() : getPairWeldCount();
 
-    const Json::Value& weldRecords = arrayOrNone(record["weldListData"]);
+    const Json::Value& weldRecords = ModelRecords::elementsOf(record["weldListData"]);
     for (Json::ArrayIndex i = 0; i < weldRecords.size(); ++i) {
         auto* weld = new TWeldSeam();
         if (!weld->FromJson(weldRecords[i]) || !AddWeld(weld)) {
@@ -97,7 +86,11 @@ bool TWeldGroup::FromJson(const Json::Value& record)
         if (!weld->getPairWeldId().isNull() && pair != byId.end() && pair->second != weld)
             weld->setPairWeld(pair->second);
     }
-    PathRecordLists::appendStates(record["reset_states"], resetStates);
+    try {
+        PathRecordLists::appendStates(record["reset_states"], resetStates);
+    } catch (const bravix::RecordMembers::RecordError&) {
+        // A damaged state list costs the group its reset states, not its welds.
+    }
     name = bravix::RecordMembers::OrDefault::text(record["name"]);
     uuid = TUuid::fromStr(bravix::RecordMembers::OrDefault::text(record["uuid"]));
     stateValid = bravix::RecordMembers::OrDefault::flag(record["stateValid"]);

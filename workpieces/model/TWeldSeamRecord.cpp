@@ -3,12 +3,12 @@
 #include <string>
 
 #include "bravix/JsonNumber.h"
+#include "bravix/RecordMembers.h"
 #include "bravix/gpHandle.h"
 #include "workpieces/model/TMultiWeld.h"
 #include "workpieces/model/TWeldSeam.h"
 #include "workpieces/paths/PathOwnership.h"
 #include "workpieces/paths/PathRecordLists.h"
-#include "bravix/RecordMembers.h"
 #include "workpieces/paths/TCameraPath.h"
 #include "workpieces/paths/TGeoCurve.h"
 #include "workpieces/paths/TSeriesWeldData.h"

@@ -16,13 +16,13 @@
 
 #include "bravix/DataHandle.h"
 #include "bravix/Mesh.h"
+#include "bravix/RecordMembers.h"
 #include "bravix/ShapeHandleCurves.h"
 #include "bravix/ShapeHandleModel.h"
 #include "bravix/gpHandle.h"
 #include "shapes/TViewShapeUtils.h"
 #include "workpieces/model/ModelTexts.h"
 #include "workpieces/model/TWeldSeam.h"
-#include "bravix/RecordMembers.h"
 #include "workpieces/paths/TWeldPath.h"
 
 namespace {

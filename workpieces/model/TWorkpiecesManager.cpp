@@ -134,11 +134,7 @@ TWorkpiece* TWorkpiecesManager::selectWorkpiece(opencascade::handle<TViewShape> 
     const std::vector<TViewShape*> chain = PickedShapes::selfAndParents(picked);
     for (std::size_t i = 0; i < workpieces.size(); ++i) {
         const opencascade::handle<TViewShape> shape = workpieces[i]->GetViewShape();
-        if (shape.IsNull())
-            continue;
-        const bool picks = std::any_of(
-            chain.begin(), chain.end(), [&shape](const TViewShape* link) { return link->getId() == shape->getId(); });
-        if (picks) {
+        if (!shape.IsNull() && PickedShapes::findId(chain, shape->getId()) != chain.end()) {
             index = static_cast<int>(i);
             return workpieces[i];
         }

@@ -5,14 +5,15 @@
 #include <sstream>
 
 #include "bravix/DataHandle.h"
+#include "bravix/RecordMembers.h"
 #include "bravix/gpHandle.h"
 #include "workpieces/model/ModelOwnership.h"
+#include "workpieces/model/ModelRecords.h"
 #include "workpieces/model/ModelTexts.h"
 #include "workpieces/model/TWeldGroup.h"
 #include "workpieces/model/TWeldSeam.h"
 #include "workpieces/model/TWorkpiece.h"
 #include "workpieces/model/TWorkpiecesManager.h"
-#include "bravix/RecordMembers.h"
 
 namespace {
 
@@ -22,13 +23,10 @@ constexpr double kSamePlacement = 1e-7;
 // message for a member of any other type.
 const Json::Value& listMember(const Json::Value& root, const char* key)
 {
-    static const Json::Value none(Json::arrayValue);
     const Json::Value& member = root[key];
-    if (member.isArray())
-        return member;
-    if (!member.isNull())
+    if (!member.isArray() && !member.isNull())
         std::cout << ModelTexts::ProjectMemberIgnored << key << std::endl;
-    return none;
+    return ModelRecords::elementsOf(member);
 }
 
 } // namespace
@@ -36,13 +34,7 @@ const Json::Value& listMember(const Json::Value& root, const char* key)
 Json::Value TWorkpiecesManager::AllToJson() const
 {
     Json::Value root;
-    Json::Value workpieceList;
-    for (TWorkpiece* workpiece : workpieces) {
-        Json::Value record;
-        workpiece->ToJson(record);
-        workpieceList.append(record);
-    }
-    root["workpiece_arr"] = workpieceList;
+    root["workpiece_arr"] = ModelRecords::recordsOf(workpieces);
     Json::Value groupList;
     for (const TWeldGroup* group : weldGroups)
         groupList.append(group->ToJson());
@@ -130,8 +122,11 @@ void TWorkpiecesManager::loadGroup(const Json::Value& record, const LoadState& s
             unboundWelds.push_back(weld);
             continue;
         }
+        const TUuid recorded = weld->getWorkpieceUuid();
         workpiece->addWeld(weld);
         weld->InitWorkpiece(workpiece);
+        if (recorded != workpiece->Uuid())
+            group->moveWeldRecord(weld, recorded);
         giveObservers(*weld);
         weld->geneWeldBead();
     }

@@ -78,7 +78,8 @@ void TCameraPath::ToJson(Json::Value& json)
 
 bool TCameraPath::FromJson(const Json::Value& json)
 {
-    return json.isObject() && bravix::RecordMembers::readWhole(*this, [&json](TCameraPath& path) { path.readRecord(json); });
+    return json.isObject()
+        && bravix::RecordMembers::readWhole(*this, [&json](TCameraPath& path) { path.readRecord(json); });
 }
 
 void TCameraPath::readRecord(const Json::Value& json)

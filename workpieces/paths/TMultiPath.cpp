@@ -53,7 +53,8 @@ void TMultiPath::ToJson(Json::Value& json)
 
 bool TMultiPath::FromJson(const Json::Value& json)
 {
-    return json.isObject() && bravix::RecordMembers::readWhole(*this, [&json](TMultiPath& pass) { pass.readRecord(json); });
+    return json.isObject()
+        && bravix::RecordMembers::readWhole(*this, [&json](TMultiPath& pass) { pass.readRecord(json); });
 }
 
 void TMultiPath::readRecord(const Json::Value& json)

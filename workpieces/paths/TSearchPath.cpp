@@ -73,7 +73,8 @@ void TSearchPath::ToJson(Json::Value& json)
 
 bool TSearchPath::FromJson(const Json::Value& json)
 {
-    return json.isObject() && bravix::RecordMembers::readWhole(*this, [&json](TSearchPath& path) { path.readRecord(json); });
+    return json.isObject()
+        && bravix::RecordMembers::readWhole(*this, [&json](TSearchPath& path) { path.readRecord(json); });
 }
 
 void TSearchPath::readRecord(const Json::Value& json)

@@ -96,7 +96,8 @@ void TWeldPath::ToJson(Json::Value& json)
 
 bool TWeldPath::FromJson(const Json::Value& json)
 {
-    return json.isObject() && bravix::RecordMembers::readWhole(*this, [&json](TWeldPath& path) { path.readRecord(json); });
+    return json.isObject()
+        && bravix::RecordMembers::readWhole(*this, [&json](TWeldPath& path) { path.readRecord(json); });
 }
 
 void TWeldPath::readRecord(const Json::Value& json)

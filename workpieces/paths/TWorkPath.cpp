@@ -66,7 +66,8 @@ void TWorkPath::ToJson(Json::Value& json)
 
 bool TWorkPath::FromJson(const Json::Value& json)
 {
-    return json.isObject() && bravix::RecordMembers::readWhole(*this, [&json](TWorkPath& path) { path.readRecord(json); });
+    return json.isObject()
+        && bravix::RecordMembers::readWhole(*this, [&json](TWorkPath& path) { path.readRecord(json); });
 }
 
 void TWorkPath::readRecord(const Json::Value& json)

@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "fixtures/model/ClearingObserver.h"
 #include "fixtures/kernel/SeamParts.h"
 #include "fixtures/kernel/Solids.h"
+#include "fixtures/model/ClearingObserver.h"
 #include "workpieces/model/TWeldSeam.h"
 #include "workpieces/model/TWorkpiece.h"
 #include "workpieces/paths/TWeldPath.h"

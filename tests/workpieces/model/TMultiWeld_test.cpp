@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "fixtures/model/ClearingObserver.h"
 #include "fixtures/kernel/JsonText.h"
+#include "fixtures/model/ClearingObserver.h"
 #include "fixtures/model/ViewShapes.h"
 #include "shapes/TObserver.h"
 #include "workpieces/model/BeadFixtures.h"

@@ -18,8 +18,8 @@
 #include "bravix/ShapeHandleModel.h"
 #include "bravix/gpHandle.h"
 #include "fixtures/kernel/Solids.h"
-#include "fixtures/model/ViewShapes.h"
 #include "fixtures/kernel/WeldParts.h"
+#include "fixtures/model/ViewShapes.h"
 #include "workpieces/model/ProjectFixtures.h"
 #include "workpieces/model/SeamProbeScene.h"
 #include "workpieces/model/TWeldGroup.h"
@@ -359,7 +359,8 @@ TEST(ShapeAnalysisSearch, AMovedOrReloadedTrayGivesTheSameSearchCurves)
 TEST(ShapeAnalysisSearch, TheManagerFormSearchesOnlyTheGivenWorkpiecesSeams)
 {
     Project project(WeldParts::openTray());
-    TWorkpiece* other = ProjectFixtures::workpiece(WeldParts::openTray(), translation(0, 0, 80));
+    // A second tray in the same place: its seams meet the first one's edges.
+    TWorkpiece* other = ProjectFixtures::workpiece(WeldParts::openTray());
     project.manager.addWorkpiece(other);
     TShapeAnalysis analysis;
     analysis.extractWelds(project.part->GetViewShape(), project.part, &project.manager);

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "bravix/gpHandle.h"
-#include "fixtures/model/ClearingObserver.h"
 #include "fixtures/kernel/JsonText.h"
+#include "fixtures/model/ClearingObserver.h"
 #include "fixtures/model/ViewShapes.h"
 #include "workpieces/model/ModelOwnership.h"
 #include "workpieces/model/ProjectFixtures.h"
@@ -123,6 +123,15 @@ TEST_F(WeldGroupTest, PlacementRecordsComeFromTheFirstWeldOrStay)
     placed.AddWeld(weld());
     EXPECT_TRUE(gpHandle::sameTrsf(placed.getWorkpieceTrsfInGroup(part->Uuid()), translation(5, 6, 7), 1e-12));
     EXPECT_TRUE(placed.HasWeldInGroup(part->Uuid()));
+    // A weld bound to another workpiece is listed under that one.
+    TWeldSeam* rebound = placed.getWeld(0);
+    const TUuid other = TUuid::createUuid();
+    rebound->setWorkpieceUuid(other);
+    placed.moveWeldRecord(rebound, part->Uuid());
+    EXPECT_FALSE(placed.HasWeldInGroup(part->Uuid()));
+    EXPECT_TRUE(placed.HasWeldInGroup(other));
+    EXPECT_TRUE(gpHandle::sameTrsf(placed.getWorkpieceTrsfInGroup(other), translation(0, 0, 100), 1e-12));
+    placed.removeWorkpiece(other);
     placed.removeWorkpiece(part->Uuid());
     EXPECT_TRUE(placed.getWorkpieceMap().empty());
     EXPECT_FALSE(placed.HasWeldInGroup(part->Uuid()));

@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "fixtures/model/ClearingObserver.h"
 #include "fixtures/kernel/SeamParts.h"
+#include "fixtures/model/ClearingObserver.h"
 #include "fixtures/model/ViewShapes.h"
 #include "workpieces/model/BeadFixtures.h"
 #include "workpieces/model/ModelTexts.h"

@@ -19,8 +19,8 @@
 #include "bravix/gpHandle.h"
 #include "fixtures/kernel/JsonText.h"
 #include "fixtures/kernel/Solids.h"
-#include "fixtures/model/ViewShapes.h"
 #include "fixtures/kernel/WeldParts.h"
+#include "fixtures/model/ViewShapes.h"
 #include "workpieces/model/TWeldSeam.h"
 #include "workpieces/paths/TWeldPath.h"
 

@@ -6,11 +6,12 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bravix/gpHandle.h"
-#include "fixtures/model/ClearingObserver.h"
 #include "fixtures/kernel/JsonText.h"
+#include "fixtures/model/ClearingObserver.h"
 #include "fixtures/model/ViewShapes.h"
 #include "workpieces/model/ProjectFixtures.h"
 #include "workpieces/model/TWeldGroup.h"
@@ -367,6 +368,8 @@ TEST_F(ManagerTest, WeldsGoToTheWorkpieceTheyNameAmongThoseSharingAPlacement)
     TWorkpiecesManager renamed;
     renamed.LoadFromJson(root);
     EXPECT_EQ(renamed.getWorkpiece(0)->getWeldList().size(), 2u);
+    const Json::Value ids = document(renamed)["group_arr"][0]["weldListData"];
+    EXPECT_EQ(ids[2]["workpieceUuid"].asString(), renamed.getWorkpiece(0)->Uuid().to_string());
 }
 
 TEST_F(ManagerTest, DocumentsWithoutGroupsLoad)
@@ -484,4 +487,40 @@ TEST_F(ProjectTest, DamagedDocuments)
         EXPECT_EQ(again.getWorkpiecesCount(), c.workpieces);
         loaded.deleteAll();
     }
+}
+
+TEST_F(ProjectTest, AMovedManagerTakesTheProjectAlong)
+{
+    const Json::Value saved = document(manager);
+    TWorkpiecesManager moved(std::move(manager));
+    EXPECT_EQ(manager.getWorkpiecesCount(), 0);
+    EXPECT_TRUE(manager.getAllWeldGroup().empty());
+    EXPECT_EQ(document(moved), saved);
+    TWorkpiecesManager assigned;
+    assigned.addWorkpiece(ProjectFixtures::workpiece(Solids::tJoint()));
+    assigned = std::move(moved);
+    EXPECT_EQ(assigned.getWorkpiecesCount(), 2);
+    EXPECT_EQ(assigned.CurWeldGroup(), second);
+}
+
+TEST_F(ManagerTest, AWeldWhoseBeadCannotBeBuiltLoadsWithoutIt)
+{
+    TWorkpiece* part = ProjectFixtures::workpiece(Solids::tJoint());
+    manager.addWorkpiece(part);
+    manager.AddWeldGroup();
+    manager.CurWeldGroup()->AddWeld(ProjectFixtures::seam(part, tJointCorner()));
+    // A seam line inside the base plate: its probe lies wholly in the material.
+    TWeldSeam* buried = ProjectFixtures::seam(part, {gp_Pnt(0, 20, 5), gp_Pnt(200, 20, 5)});
+    buried->setName("buried");
+    manager.CurWeldGroup()->AddWeld(buried);
+
+    TWorkpiecesManager loaded;
+    ::testing::internal::CaptureStdout();
+    ASSERT_TRUE(loaded.LoadFromJson(document(manager)));
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Weld bead not built for weld buried"), std::string::npos) << out;
+    ASSERT_EQ(loaded.getWorkpiecesCount(), 1);
+    ASSERT_EQ(loaded.getWorkpiece(0)->getWeldList().size(), 2u);
+    EXPECT_GT(loaded.CurWeldGroup()->getWeld(0)->getWeldShape()->childCount(), 0);
+    EXPECT_EQ(loaded.CurWeldGroup()->getWeld(1)->getWeldShape()->childCount(), 0);
 }

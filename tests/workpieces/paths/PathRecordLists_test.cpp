@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/SeedRecords.h"
 #include "bravix/DataHandle.h"
 #include "fixtures/kernel/JsonText.h"
+#include "fuzz/SeedRecords.h"
 #include "workpieces/paths/PathOwnership.h"
 #include "workpieces/paths/TCameraPath.h"
 #include "workpieces/paths/TGeoCurve.h"

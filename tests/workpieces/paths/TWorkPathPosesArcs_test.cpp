@@ -6,9 +6,9 @@
 
 #include "bravix/ShapeHandleSeams.h"
 #include "bravix/gpHandle.h"
-#include "fixtures/model/CrowdedModels.h"
 #include "fixtures/kernel/RoundSeamParts.h"
 #include "fixtures/kernel/Solids.h"
+#include "fixtures/model/CrowdedModels.h"
 #include "workpieces/paths/TWorkPath.h"
 
 namespace {
