@@ -13,6 +13,8 @@
 #include "bravix/Base64.h"
 #include "bravix/FileWrite.h"
 #include "bravix/JsonNumber.h"
+#include "bravix/SettledText.h"
+#include "bravix/ShapeText.h"
 
 namespace {
 
@@ -89,6 +91,23 @@ gp_Pnt JsonArr2Pt(const Json::Value& json)
     return gp_Pnt(x, y, z);
 }
 
+bool readPoint(const Json::Value& json, gp_Pnt& point)
+{
+    if (json.isNull()) {
+        point.SetCoord(0.0, 0.0, 0.0);
+        return true;
+    }
+    if (!json.isArray() || json.size() != 3)
+        return false;
+    double xyz[3] = {0.0, 0.0, 0.0};
+    for (Json::ArrayIndex i = 0; i < 3; ++i) {
+        if (!json[i].isNull() && !JsonNumber::read(json[i], xyz[i]))
+            return false;
+    }
+    point.SetCoord(xyz[0], xyz[1], xyz[2]);
+    return true;
+}
+
 std::string TopoDSToChar(const TopoDS_Shape& shape)
 {
     if (shape.IsNull())
@@ -96,6 +115,13 @@ std::string TopoDSToChar(const TopoDS_Shape& shape)
     std::ostringstream out;
     BinTools::Write(shape, out);
     return kBinaryShapePrefix + bravix::base64Encode(out.str());
+}
+
+std::string TopoDSToSettledChar(const TopoDS_Shape& shape)
+{
+    // Directions settle within a round or two; every round reads and checks
+    // the whole shape, so few are allowed.
+    return bravix::settledText(TopoDSToChar(shape), StringToTopoDS, TopoDSToChar, 8);
 }
 
 std::string TopoDSToBRepText(const TopoDS_Shape& shape)
@@ -124,6 +150,10 @@ TopoDS_Shape StringToTopoDS(const std::string& text)
     } else {
         return TopoDS_Shape();
     }
+    // The kernel's readers trust what they read: the text is checked first,
+    // and the shape they build after.
+    if (!(binary ? ShapeText::checkBinary(data) : ShapeText::checkBRep(data)))
+        return TopoDS_Shape();
 
     TopoDS_Shape shape;
     try {
@@ -142,7 +172,7 @@ TopoDS_Shape StringToTopoDS(const std::string& text)
     } catch (const std::exception&) {
         return TopoDS_Shape();
     }
-    return shape;
+    return ShapeText::acceptable(shape) ? shape : TopoDS_Shape();
 }
 
 std::string JsonToString(const Json::Value& value)

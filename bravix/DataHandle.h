@@ -27,6 +27,10 @@ inline bool JsonArrToTrsf(const Json::Value& json, gp_Trsf& trsf)
 Json::Value PtToJsonArr(const gp_Pnt& point);
 // The point of an array of three finite numbers; the origin for anything else.
 gp_Pnt JsonArr2Pt(const Json::Value& json);
+// The point of what PtToJsonArr writes: three numbers, a null one (the form
+// of a non-finite coordinate) read as 0; null (a missing member) reads as
+// the origin. Anything else leaves point as it was and returns false.
+bool readPoint(const Json::Value& json, gp_Pnt& point);
 
 // Same form as LocEuler::ToJson / FromJson; a malformed record gives the
 // zero pose.
@@ -45,11 +49,16 @@ inline LocEuler LocEulerFromJson(const Json::Value& json)
 // triangulations) in base64, which reads back to the last bit; "" for a
 // null shape.
 std::string TopoDSToChar(const TopoDS_Shape& shape);
+// The text of TopoDSToChar that reads back to itself (see
+// bravix::settledText); "" for a null shape.
+std::string TopoDSToSettledChar(const TopoDS_Shape& shape);
 // The kernel's BRep text of the shape ("CASCADE Topology V3"), the form of
 // records that other tools read as BRep; "" for a null shape.
 std::string TopoDSToBRepText(const TopoDS_Shape& shape);
-// The shape of either text form; the null shape for
-// "" or a text that does not read (garbage, truncated).
+// The shape of either text form; the null shape for "" or a text that does
+// not read (garbage, truncated, failing the checks of ShapeText, or giving
+// a shape that is not valid). The text is checked before the kernel reads
+// it and the shape after, which costs a run of the kernel's shape checker.
 TopoDS_Shape StringToTopoDS(const std::string& text);
 
 // Compact JSON text, numbers with 17 significant digits, UTF-8 and other

@@ -120,6 +120,11 @@ TopoDS_Edge makeProbeCircle(const opencascade::handle<Geom_Curve>& curve, double
     gp_Pnt centre;
     gp_Vec tangent;
     curve->D1(u, centre, tangent);
+    return makeProbeCircle(centre, tangent, radius);
+}
+
+TopoDS_Edge makeProbeCircle(const gp_Pnt& centre, const gp_Vec& tangent, double radius)
+{
     const gp_Circ circle(gp_Ax2(centre, gp_Dir(tangent)), radius);
     return BRepBuilderAPI_MakeEdge(circle).Edge();
 }

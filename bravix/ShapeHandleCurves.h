@@ -4,6 +4,8 @@
 #include <NCollection_List.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Shape.hxx>
+#include <gp_Pnt.hxx>
+#include <gp_Vec.hxx>
 
 // Edges and curves at seams: trimmed seam edges, edge lengths, the angle
 // between the two faces of an edge and the probe circle around a curve.
@@ -33,5 +35,8 @@ double getDihedralAngle(
 // the plane normal to the curve's tangent there. A zero first derivative
 // raises the kernel's construction error.
 TopoDS_Edge makeProbeCircle(const opencascade::handle<Geom_Curve>& curve, double u, double radius);
+// The same circle about `centre`, in the plane normal to `tangent` (any
+// length but zero).
+TopoDS_Edge makeProbeCircle(const gp_Pnt& centre, const gp_Vec& tangent, double radius);
 
 } // namespace ShapeHandle

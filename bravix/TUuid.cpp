@@ -26,11 +26,18 @@ int hexValue(char c)
 
 TUuid TUuid::createUuid()
 {
-    static thread_local std::random_device source;
+    // Seeded once from the system's entropy: drawing every identifier from
+    // the system (a system call per word) made it the main cost of loading a
+    // project, where every path and curve gets a new identifier.
+    static thread_local std::mt19937_64 source = [] {
+        std::random_device entropy;
+        std::seed_seq seed {entropy(), entropy(), entropy(), entropy(), entropy(), entropy(), entropy(), entropy()};
+        return std::mt19937_64(seed);
+    }();
     Bytes bytes;
-    for (std::size_t i = 0; i < bytes.size(); i += 4) {
-        const std::uint32_t word = source();
-        for (std::size_t k = 0; k < 4; ++k)
+    for (std::size_t i = 0; i < bytes.size(); i += 8) {
+        const std::uint64_t word = source();
+        for (std::size_t k = 0; k < 8; ++k)
             bytes[i + k] = static_cast<std::uint8_t>(word >> (8 * k));
     }
     bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40); // version 4

@@ -22,99 +22,12 @@
 
 #include <algorithm>
 #include <array>
-#include <iomanip>
 #include <limits>
-#include <locale>
-#include <sstream>
 
 #include "bravix/JsonNumber.h"
+#include "bravix/TrsfMatrix.h"
 
 namespace {
-
-// Tolerance on M^T M = I for a matrix read as a rotation.
-constexpr double kOrthonormalTol = 1e-6;
-
-bool isOrthonormal(const gp_Mat& m)
-{
-    for (int i = 1; i <= 3; ++i) {
-        for (int j = 1; j <= 3; ++j) {
-            double dot = 0.0;
-            for (int k = 1; k <= 3; ++k)
-                dot += m(k, i) * m(k, j);
-            if (std::abs(dot - (i == j ? 1.0 : 0.0)) > kOrthonormalTol)
-                return false;
-        }
-    }
-    return true;
-}
-
-bool isIdentity(const gp_Mat& m)
-{
-    for (int i = 1; i <= 3; ++i) {
-        for (int j = 1; j <= 3; ++j) {
-            if (m(i, j) != (i == j ? 1.0 : 0.0))
-                return false;
-        }
-    }
-    return true;
-}
-
-// Builds the transformation of a 3x4 matrix without rounding its
-// coefficients: the kernel's own JSON reader takes the matrix, scale and
-// form as they are, where gp_Trsf::SetValues would re-orthogonalise.
-bool makeTrsf(const std::array<double, 12>& v, gp_Trsf& trsf)
-{
-    gp_Mat m(v[0], v[1], v[2], v[4], v[5], v[6], v[8], v[9], v[10]);
-    const gp_XYZ loc(v[3], v[7], v[11]);
-    const double det = m.Determinant();
-    if (!std::isfinite(det) || std::abs(det) < 1e-12)
-        return false;
-    double scale = 1.0;
-    if (std::abs(std::abs(det) - 1.0) <= 1e-9) {
-        scale = det > 0.0 ? 1.0 : -1.0;
-    } else {
-        scale = std::cbrt(det);
-    }
-    if (scale != 1.0)
-        m.Divide(scale);
-    if (!isOrthonormal(m))
-        return false;
-
-    gp_TrsfForm form = gp_CompoundTrsf;
-    const bool noTurn = isIdentity(m);
-    const bool noMove = loc.X() == 0.0 && loc.Y() == 0.0 && loc.Z() == 0.0;
-    if (noTurn && scale == 1.0)
-        form = noMove ? gp_Identity : gp_Translation;
-    else if (noTurn && scale == -1.0)
-        form = gp_PntMirror;
-    else if (noTurn)
-        form = gp_Scale;
-    else if (scale == 1.0)
-        form = gp_Rotation;
-
-    std::ostringstream text;
-    text.imbue(std::locale::classic());
-    text << std::setprecision(17);
-    text << "\"Location\": [" << loc.X() << ", " << loc.Y() << ", " << loc.Z() << "], \"Matrix\": [";
-    for (int i = 1; i <= 3; ++i) {
-        for (int j = 1; j <= 3; ++j)
-            text << m(i, j) << (i == 3 && j == 3 ? "" : ", ");
-    }
-    text << "], \"shape\": " << static_cast<int>(form) << ", \"scale\": " << scale;
-
-    try {
-        Standard_SStream stream;
-        stream << text.str();
-        gp_Trsf read;
-        Standard_Integer position = 1;
-        if (!read.InitFromJson(stream, position))
-            return false;
-        trsf = read;
-        return true;
-    } catch (const Standard_Failure&) {
-        return false;
-    }
-}
 
 Handle(Geom_Curve) basisOf(Handle(Geom_Curve) curve)
 {
@@ -182,7 +95,7 @@ bool jsonArr2Trsf(const Json::Value& json, gp_Trsf& trsf)
         if (!JsonNumber::read(json[i], v[i]))
             return false;
     }
-    return makeTrsf(v, trsf);
+    return TrsfMatrix::fromRows(v, trsf);
 }
 
 gp_Trsf EulerToRotateTrsf(const gp_Pnt& euler)

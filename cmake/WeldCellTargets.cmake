@@ -81,7 +81,17 @@ function(weldcell_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name}
       DISCOVERY_TIMEOUT 120
-      PROPERTIES ENVIRONMENT "${WELDCELL_TEST_ENV}" TIMEOUT 600)
+      TEST_LIST ${name}_TESTS
+      PROPERTIES TIMEOUT 600)
+  # gtest_discover_tests flattens list-valued properties, so that ENVIRONMENT
+  # would keep its first entry only. ctest sets it here instead, after
+  # reading the discovered tests (this file is included after theirs).
+  set(environment ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+  file(WRITE ${environment}
+      "if(${name}_TESTS)\n"
+      "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT [==[${WELDCELL_TEST_ENV}]==])\n"
+      "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment})
 endfunction()
 
 # weldcell_bench(<name> SOURCES ... LIBS ...): a Google Benchmark executable.

@@ -10,15 +10,25 @@
 #include "kinematics/PoseMath.h"
 #include "kinematics/TMoxenRobotModel.h"
 
+using artiko::CopySolutions;
+using artiko::G_RobotModel;
+using artiko::MatrixToPose;
+using artiko::NearestSolutionIndex;
+using artiko::PoseOf;
+using artiko::PoseToMatrix;
+using artiko::PrepareArmModel;
+using artiko::RequireParams;
+using artiko::TPoint6D;
+using artiko::TurnedTowards;
+using artiko::WithWireLength;
+using artiko::WorldToBase;
+
 extern "C" {
 
 int kinematics6_Forward_zelRobot(const double joints[6], TPoint9D tool, double outPose[6], const TRobotParams* params)
 {
-    TPoint6D j;
-    for (int k = 0; k < 6; ++k)
-        j[k] = joints[k];
     PrepareArmModel(tool, params);
-    G_RobotModel.Forward(j).CopyTo(outPose);
+    G_RobotModel.Forward(TPoint6D::FromArray(joints)).CopyTo(outPose);
     return 1;
 }
 

@@ -6,6 +6,8 @@
 #include "kinematics/PoseMath.h"
 #include "kinematics/TMoxenRobotModel.h"
 
+namespace artiko {
+
 TPoint6D PoseOf(const TPoint9D& p)
 {
     return TPoint6D {{p.x, p.y, p.z, p.rx, p.ry, p.rz}};
@@ -60,3 +62,5 @@ TPoint9D WorldToBase(const TPoint9D& target, const double basePose[6])
     base.Invert();
     return WithPose(target, MatrixToPose(base * PoseToMatrix(onAxes)));
 }
+
+} // namespace artiko

@@ -3,6 +3,8 @@
 #include "kinematics/Artiko.h"
 #include "kinematics/TRobotSpaceModelBase.h"
 
+namespace artiko {
+
 // Steps the arm exports share.
 
 TPoint6D PoseOf(const TPoint9D& p);
@@ -24,3 +26,5 @@ int CopySolutions(const TSolutionList& solutions, TAllMcsResult* out);
 // A world target of the arm on three linear axes, moved into the arm's base
 // frame: the axis values e1..e3 taken off, then the base pose undone.
 TPoint9D WorldToBase(const TPoint9D& target, const double basePose[6]);
+
+} // namespace artiko

@@ -3,7 +3,7 @@
 // Texts thrown (as const char*) by the kinematics library. Hosts compare
 // them byte for byte, so they never change. Each is one array for the whole
 // library, so a catch site can tell them apart by address.
-namespace KinematicsErrors {
+namespace artiko::KinematicsErrors {
 inline constexpr char VectorNormalizeFailed[] = "vector normalize failed!";
 inline constexpr char DeterminantZero[] = "Determinant is 0, cannot invert!";
 inline constexpr char PointIndex[] = "TPoint6D out of range";
@@ -15,4 +15,4 @@ inline constexpr char MissingParams[] = "robot parameters missing";
 inline constexpr char NoJoint1Solution[]
     = "\xb2\xbb\xb4\xe6\xd4\xda\xc4\xe6\xbd\xe2\xa3\xac\xc7\xeb\xc5\xc5\xb2\xe9\xc4\xa9"
       "\xb6\xcb\xc6\xab\xd2\xc6\xc1\xbf\xca\xc7\xb7\xf1\xd5\xfd\xc8\xb7\xa3\xa1";
-} // namespace KinematicsErrors
+} // namespace artiko::KinematicsErrors

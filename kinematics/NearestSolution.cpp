@@ -4,6 +4,8 @@
 
 #include "kinematics/PoseMath.h"
 
+namespace artiko {
+
 namespace {
 // Whole turns between a and b, rounded half away from zero.
 double TurnsBetween(double a, double b)
@@ -38,3 +40,5 @@ TPoint6D TurnedTowards(const TPoint6D& solution, const TPoint6D& ref)
         out.v[k] = solution.v[k] - TurnsBetween(solution.v[k], ref.v[k]) * 2 * kPi;
     return out;
 }
+
+} // namespace artiko

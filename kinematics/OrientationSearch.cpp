@@ -4,6 +4,8 @@
 
 #include "kinematics/KinematicsErrors.h"
 
+namespace artiko {
+
 namespace {
 
 constexpr uint32_t kResultCapacity = 60;
@@ -133,3 +135,5 @@ std::unique_ptr<TSolutionList> PitchSearch(const TRobotSpaceModelBase& model, co
         SolveCandidate(model, candidates->GetAt(i), *result);
     return result;
 }
+
+} // namespace artiko

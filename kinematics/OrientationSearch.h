@@ -3,6 +3,8 @@
 #include "kinematics/PoseMath.h"
 #include "kinematics/TRobotSpaceModelBase.h"
 
+namespace artiko {
+
 // Searches over torch orientations near a target pose at the same point.
 // Each builds candidate poses in a fixed order and returns every inverse
 // solution of every candidate, in candidate order; a candidate whose joint 1
@@ -26,3 +28,5 @@ std::unique_ptr<TSolutionList> SafePointSearch(const TRobotSpaceModelBase& model
 std::unique_ptr<TSolutionList> ConeSearch(const TRobotSpaceModelBase& model, const TPoint6D& pose, double coneAngle);
 std::unique_ptr<TSolutionList> PitchSearch(
     const TRobotSpaceModelBase& model, const TPoint6D& pose, const double dir[3]);
+
+} // namespace artiko

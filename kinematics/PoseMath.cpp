@@ -5,6 +5,8 @@
 
 #include "kinematics/KinematicsErrors.h"
 
+namespace artiko {
+
 TMatrix3x4 PoseToMatrix(const TPoint6D& p)
 {
     const double ca = std::cos(p.v[3]), sa = std::sin(p.v[3]);
@@ -68,11 +70,6 @@ TPoint6D OffsetAlongToolZ(const TPoint6D& pose, double d)
     return MatrixToPose(PoseToMatrix(pose) * Translation(0, 0, d));
 }
 
-double NormalizeAngle(double a)
-{
-    return (a + kPi) - std::floor((a + kPi) / (2 * kPi)) * (2 * kPi) - kPi;
-}
-
 TMatrix3x4 RotationX(double angle)
 {
     const double c = std::cos(angle), s = std::sin(angle);
@@ -121,3 +118,5 @@ double SafeAsin(double x)
 {
     return std::asin(std::clamp(x, -1.0, 1.0));
 }
+
+} // namespace artiko

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 
 #include "kinematics/TMatrix3x4.h"
 #include "kinematics/TPoint6D.h"
+
+namespace artiko {
 
 using Vec3 = std::array<double, 3>;
 
@@ -23,8 +26,16 @@ inline TMatrix3x4 AxisAngleMatrix(const Vec3& axis, double angle)
 }
 // The pose moved by d along its own z axis.
 TPoint6D OffsetAlongToolZ(const TPoint6D& pose, double d);
-// The equivalent angle in [-pi, pi).
-double NormalizeAngle(double a);
+// The equivalent angle in [-pi, pi): (a + pi) - floor((a + pi) / 2pi) * 2pi - pi.
+inline double NormalizeAngle(double a)
+{
+    const double t = a + kPi;
+    // Inside one turn the floor is 0 and the value t - pi, without a division;
+    // the margin leaves a quotient that rounds up to 1 to the full form.
+    if (t >= 0 && t < 2 * kPi - 1e-9)
+        return t - kPi;
+    return t - std::floor(t / (2 * kPi)) * (2 * kPi) - kPi;
+}
 
 TMatrix3x4 RotationX(double angle);
 TMatrix3x4 RotationZ(double angle);
@@ -37,3 +48,5 @@ Vec3 NormalizedOrSame(const Vec3& a);
 // acos with its argument clamped to [-1, 1], so rounding never gives NaN.
 double SafeAcos(double x);
 double SafeAsin(double x);
+
+} // namespace artiko

@@ -4,6 +4,7 @@
 #include "kinematics/Artiko.h"
 #include "kinematics/PoseMath.h"
 
+namespace artiko {
 namespace {
 
 // Below this residual rotation about x a YZ or ZY decomposition counts as
@@ -56,6 +57,20 @@ bool RotationsMatch(const TMatrix3x4& a, const TMatrix3x4& b)
 }
 
 } // namespace
+} // namespace artiko
+
+using artiko::AxisAngleMatrix;
+using artiko::Cross;
+using artiko::Dot;
+using artiko::kResidualX;
+using artiko::MatrixToPose;
+using artiko::Quaternion;
+using artiko::QuaternionOf;
+using artiko::RotationAboutLine;
+using artiko::RotationsMatch;
+using artiko::TMatrix3x4;
+using artiko::TPoint6D;
+using artiko::Vec3;
 
 extern "C" {
 

@@ -4,6 +4,15 @@
 #include "kinematics/OrientationSearch.h"
 #include "kinematics/TMoxenRobotModel.h"
 
+using artiko::ConeSearch;
+using artiko::CopySolutions;
+using artiko::G_RobotModel;
+using artiko::PitchSearch;
+using artiko::PoseOf;
+using artiko::PrepareArmModel;
+using artiko::SafePointSearch;
+using artiko::WithWireLength;
+
 extern "C" {
 
 int kinematics6_SafePoint_AllMcs_zelRobot(

@@ -5,6 +5,8 @@
 
 #include "kinematics/KinematicsErrors.h"
 
+namespace artiko {
+
 // Double-ended list on a ring buffer that doubles when full. Element i sits
 // in slot (head + i) mod capacity. Insertion and removal move the shorter
 // side of the ring (the front when 2 * index < count, else the back).
@@ -159,3 +161,5 @@ private:
     uint32_t count = 0;
     uint32_t head = 0;
 };
+
+} // namespace artiko

@@ -5,6 +5,8 @@
 
 #include "kinematics/KinematicsErrors.h"
 
+namespace artiko {
+
 namespace {
 constexpr double kIdentity[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
 constexpr double kTolerance = 1e-6;
@@ -154,3 +156,5 @@ TMatrix3x4 operator*(const TMatrix3x4& a, const TMatrix3x4& b)
     r.Multiply(b);
     return r;
 }
+
+} // namespace artiko

@@ -1,7 +1,8 @@
-#ifndef ARTIKO_TMATRIX3X4_H
-#define ARTIKO_TMATRIX3X4_H
+#pragma once
 
 #include <array>
+
+namespace artiko {
 
 // Rigid (or general affine) transform [R | t], twelve doubles row-major:
 // element (row, col) is v[4 * row + col]; the implied fourth row is 0 0 0 1.
@@ -45,4 +46,4 @@ private:
 
 TMatrix3x4 operator*(const TMatrix3x4& a, const TMatrix3x4& b);
 
-#endif
+} // namespace artiko

@@ -4,6 +4,8 @@
 #include "kinematics/TMatrix3x4.h"
 #include "kinematics/TRobotSpaceModelBase.h"
 
+namespace artiko {
+
 // Six-axis welding arm with a spherical wrist: shoulder offset p0, lateral
 // offset p1, shoulder height p2, upper arm p3, elbow offset p4, forearm p5,
 // wrist-to-flange p6 (plus p7 in the forward chain only) and the coupling
@@ -27,7 +29,9 @@ public:
     void SetToolPose(const TPoint6D& tool);
     // The tool matrix of a tool pose given on the flange: F * T * F.
     TMatrix3x4 ToolMatrix(const TPoint6D& tool) const;
-    void SetParams(const TRobotParams& p) { params = p; }
+    // Also derives the elbow angle that every inverse uses; a host sends the
+    // same parameters call after call, so unchanged ones are not derived again.
+    void SetParams(const TRobotParams& p);
 
     const TRobotParams& Params() const { return params; }
     const TMatrix3x4& Tool() const { return toolMatrix; }
@@ -35,15 +39,12 @@ public:
 private:
     // Pose of model angles q1..q6.
     TPoint6D ForwardChain(const double q[6]) const;
-    struct ModelSolutions {
-        TPoint6D q[8];
-        int count = 0;
-    };
-    // Adds the arm and wrist solution of one joint-1 angle and elbow sign,
-    // when the elbow can reach the wrist centre.
-    void SolveArmAndWrist(double theta1, double elbowSign, const TMatrix3x4& wrist, ModelSolutions& out) const;
+    void DeriveFromParams();
 
     TRobotParams params;
+    double elbowAngle; // atan2(p4, p5) of params
+    double elbowCos; // cos and sin of elbowAngle
+    double elbowSin;
     double jointOffset[6];
     TMatrix3x4 baseFrame;
     TMatrix3x4 baseFrameInv;
@@ -51,6 +52,7 @@ private:
     TMatrix3x4 toolMatrix;
     TMatrix3x4 toolMatrixInv;
     TMatrix3x4 toolThenFlange; // toolMatrix * flangeFrame, the end of every forward chain
+    TMatrix3x4 flangeThenToolInv; // flangeFrame * toolMatrixInv, on the way back to the wrist
     // The tool pose toolMatrix was built from, when it was set by pose.
     TPoint6D toolPose {};
     bool toolFromPose = false;
@@ -59,3 +61,5 @@ private:
 // The one arm model of the process; every arm export rewrites its tool and
 // parameters, so arm calls must not overlap.
 extern TMoxenRobotModel G_RobotModel;
+
+} // namespace artiko

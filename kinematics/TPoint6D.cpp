@@ -2,6 +2,8 @@
 
 #include "kinematics/KinematicsErrors.h"
 
+namespace artiko {
+
 double& TPoint6D::operator[](int index)
 {
     if (index < 0 || index > 5)
@@ -29,3 +31,5 @@ void TPoint6D::CopyTo(double out[6]) const
     for (int k = 0; k < 6; ++k)
         out[k] = v[k];
 }
+
+} // namespace artiko

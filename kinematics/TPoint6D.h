@@ -1,5 +1,6 @@
-#ifndef ARTIKO_TPOINT6D_H
-#define ARTIKO_TPOINT6D_H
+#pragma once
+
+namespace artiko {
 
 // Six doubles: a pose (x, y, z, rx, ry, rz with R = Rx*Ry*Rz) or the six
 // joint values j1..j6.
@@ -14,4 +15,4 @@ struct TPoint6D {
     void CopyTo(double out[6]) const;
 };
 
-#endif
+} // namespace artiko

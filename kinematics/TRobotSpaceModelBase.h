@@ -5,6 +5,8 @@
 #include "kinematics/TLoopList.h"
 #include "kinematics/TPoint6D.h"
 
+namespace artiko {
+
 using TSolutionList = TLoopList<TPoint6D>;
 
 // Kinematic model of an arm: tool pose of joint values and back.
@@ -20,3 +22,5 @@ protected:
     // Models are never deleted through the base.
     ~TRobotSpaceModelBase() = default;
 };
+
+} // namespace artiko

@@ -6,6 +6,7 @@
 #include "kinematics/KinematicsErrors.h"
 #include "kinematics/PoseMath.h"
 
+namespace artiko {
 namespace {
 
 Vec3 ToVec(const double d[3])
@@ -30,6 +31,23 @@ Vec3 Negated(const Vec3& v)
 }
 
 } // namespace
+} // namespace artiko
+
+using artiko::AxisAngleMatrix;
+using artiko::Cross;
+using artiko::Dot;
+using artiko::FromColumns;
+using artiko::MatrixToPose;
+using artiko::Negated;
+using artiko::NormalizedOrSame;
+using artiko::PoseToMatrix;
+using artiko::RotationOfEuler;
+using artiko::RotationZ;
+using artiko::SafeAcos;
+using artiko::TMatrix3x4;
+using artiko::ToVec;
+using artiko::TPoint6D;
+using artiko::Vec3;
 
 extern "C" {
 
@@ -86,7 +104,7 @@ TPoint3D GetCornerEul(const double eulerA[3], const double eulerB[3], const doub
     const Vec3 na = Cross(za, ToVec(dirA)), nb = Cross(zb, ToVec(dirB));
     Vec3 m = NormalizedOrSame(Cross(na, nb));
     if (!(Dot(m, m) > 0))
-        throw KinematicsErrors::VectorNormalizeFailed; // a seam along its torch, or one plane
+        throw artiko::KinematicsErrors::VectorNormalizeFailed; // a seam along its torch, or one plane
     if (Dot(za, m) <= 0)
         m = Negated(m);
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Set-up, a sanitizer build of everything (benchmarks included), every test,
-# and a consumer project built against the installed package.
+# a consumer project built against the installed package, and a bounded
+# fuzzing run of the record readers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -8,7 +9,9 @@ jobs=$(nproc)
 build=build/sanitize
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWELDCELL_SANITIZE=ON
 cmake --build "$build" -j"$jobs"
-ctest --test-dir "$build" --output-on-failure -j"$jobs"
+# The view tests draw with OpenGL: give them a virtual X server that does not
+# reset between test processes.
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --test-dir "$build" --output-on-failure -j"$jobs"
 
 prefix="$PWD/$build/install"
 cmake --install "$build" --prefix "$prefix"
@@ -16,3 +19,5 @@ cmake -S examples/consumer -B "$build/consumer" -DCMAKE_PREFIX_PATH="$prefix" -D
       -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
 cmake --build "$build/consumer" -j"$jobs"
 "$build/consumer/weldcell_consumer"
+
+scripts/fuzz.sh 25

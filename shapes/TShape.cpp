@@ -1,5 +1,6 @@
 #include "shapes/TShape.h"
 
+#include "bravix/RecordMembers.h"
 #include "shapes/TViewShape.h"
 
 TShape::TShape() : uuid(TUuid::createUuid()) { }
@@ -30,7 +31,7 @@ void TShape::ToJson(Json::Value& json)
 
 bool TShape::FromJson(const Json::Value& json)
 {
-    uuid = TUuid::fromStr(json["uuid"].asString());
+    uuid = TUuid::fromStr(bravix::RecordMembers::OrThrow::text(json["uuid"], "record: \"uuid\""));
     return true;
 }
 

@@ -34,7 +34,8 @@ public:
     virtual std::vector<opencascade::handle<AIS_TextLabel>> Lables();
     // Writes "uuid" and "selected"; other members of json are left alone.
     virtual void ToJson(Json::Value& json);
-    // Reads "uuid"; "selected" is not read back.
+    // Reads "uuid"; "selected" is not read back. bravix::RecordMembers::RecordError,
+    // with nothing read, for a "uuid" that is no text.
     virtual bool FromJson(const Json::Value& json);
     virtual void Erase();
     virtual void Restore();

@@ -11,6 +11,9 @@
 
 #include "bravix/ShapeHandleModel.h"
 #include "shapes/KeepAlive.h"
+#include "shapes/SeamProbe.h"
+
+using namespace korvel;
 
 namespace {
 
@@ -177,5 +180,10 @@ void TViewShape::getAllEdges(ShapeMap& edges)
 
 void TViewShape::ClearTriangle()
 {
-    triangleSet.Clear();
+    // A set built here is kept until its next use shows that the leaves
+    // have changed; any other set is dropped.
+    if (probeCacheData && triangleSet.Size() > 0)
+        probeCacheData->trianglesToCheck = true;
+    else
+        triangleSet.Clear();
 }

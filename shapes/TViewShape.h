@@ -24,6 +24,10 @@
 
 class TCollisionBox;
 enum TopBoxType : int;
+namespace korvel::SeamProbe {
+class FaceReach;
+struct ShapeCache;
+} // namespace korvel::SeamProbe
 
 // Display shape of the model: a leaf presents one CAD shape, a group has a
 // null CAD shape and carries child display shapes in the kernel's child list.
@@ -132,6 +136,8 @@ public:
     // free-space test, every triangle) of all the leaves of the shape they
     // are asked on and at nothing else: ask the whole assembly, not one of its
     // solids, for a seam between two parts.
+    // The faces with their boxes, and the triangles, are kept between calls
+    // while the leaves, their placements and meshes stay the same.
     //
     // The points where the circle edge crosses the face. A failed section
     // prints "error at checkWireSection", an invalid one "no Section. Adjacent
@@ -151,7 +157,10 @@ public:
     // `triangles`, building the cache first when it is empty. The copy shares
     // the cache's tree, as the kernel's triangle sets do when copied.
     void Triangle(BRepExtrema_TriangleSet& triangles);
-    // Empties the triangle cache so that the next query rebuilds it.
+    // Puts the triangle cache out of date: the next query rebuilds it from
+    // the leaves as they are then. (The set is kept when the leaves, their
+    // placements and their meshes are unchanged: a rebuild would give the
+    // same triangles.)
     void ClearTriangle();
     // Chooses the pair of section points around `point` whose bisector leads
     // into free space: true with first < second, or false with both 0 when no
@@ -220,9 +229,16 @@ private:
     // Every proxy this shape has held, freed with it.
     std::vector<std::unique_ptr<TCollisionBox, CollisionBoxDeleter>> ownedCollisionBoxes;
 
-    // The cached triangle set, built when empty; its tree is built as well so
-    // that copies share it.
+    // The cached triangle set, built when empty or out of date; its tree is
+    // built as well so that copies share it.
     BRepExtrema_TriangleSet& builtTriangles();
+    // The faces of the leaves with their boxes, kept while the leaves are
+    // unchanged.
+    const korvel::SeamProbe::FaceReach& probeFaces();
+    korvel::SeamProbe::ShapeCache& probeCache();
+    // The faces and boxes the probes keep between calls, and what the
+    // triangle set was built from.
+    std::shared_ptr<korvel::SeamProbe::ShapeCache> probeCacheData;
 };
 
 template <class F>

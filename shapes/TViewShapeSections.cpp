@@ -1,46 +1,26 @@
 // Seam section geometry: probe circles around a seam curve, their sections
 // with the faces of the display shape, the weld-vector pair among the section
 // points and the concavity tests built on it.
-#include <BRepAlgo.hxx>
-#include <BRepAlgoAPI_Section.hxx>
-#include <BRepBndLib.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
-#include <Bnd_Box.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
 #include <GeomAdaptor_Curve.hxx>
 #include <Precision.hxx>
-#include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
-#include <TopTools_ListOfShape.hxx>
-#include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Edge.hxx>
-#include <gp_Lin.hxx>
 
 #include <cmath>
-#include <iostream>
 
 #include "bravix/BVH_Ray.h"
 #include "bravix/ShapeHandleCurves.h"
 #include "bravix/gpHandle.h"
-#include "shapes/ShapeTexts.h"
+#include "shapes/SeamProbe.h"
 #include "shapes/TViewShape.h"
 
-namespace {
+using namespace korvel;
 
-constexpr double kProbeRadius = 5.0;
-// Section-point pairs enclosing 171 degrees or more, or less than 22.5, are
-// no corner.
-constexpr double kMaxPairAngle = 2.9845130209103035;
-constexpr double kMinPairAngle = M_PI / 8.0;
-// A pair within 5 degrees of a right angle is taken at once.
-constexpr double kRightAngleWindow = 0.08726646259971647;
-// Reach of the free-space ray along the bisector.
-constexpr double kRayReach = 100.0;
-// Search edges whose face normal lies within 9 degrees of the opposite of a
-// search direction are refused.
-constexpr double kNormalWindow = 0.15707963267948966;
+namespace {
 
 // A curve that can be probed: non-null, with finite end parameters.
 bool hasFiniteRange(const opencascade::handle<Geom_Curve>& curve)
@@ -50,64 +30,6 @@ bool hasFiniteRange(const opencascade::handle<Geom_Curve>& curve)
     const double first = curve->FirstParameter(), last = curve->LastParameter();
     return !Precision::IsInfinite(first) && !Precision::IsInfinite(last) && std::isfinite(last - first);
 }
-
-// Vertex points of a built section, or nothing (with the message) when the
-// section failed or its result is not a valid shape.
-std::vector<gp_Pnt> sectionPoints(BRepAlgoAPI_Section& section)
-{
-    std::vector<gp_Pnt> points;
-    if (section.HasErrors()) {
-        std::cout << korvel::ShapeTexts::SectionFailed << std::endl;
-        return points;
-    }
-    if (!BRepAlgo::IsValid(section.Shape())) {
-        std::cout << korvel::ShapeTexts::NoSection << std::endl;
-        return points;
-    }
-    for (TopExp_Explorer it(section.Shape(), TopAbs_VERTEX); it.More(); it.Next())
-        points.push_back(BRep_Tool::Pnt(TopoDS::Vertex(it.Current())));
-    return points;
-}
-
-// The faces of a display shape with their bounding boxes, so that a probe
-// sections only the faces its circle can reach. Faces whose box misses the
-// circle's box cannot meet the circle, so the results are those of
-// sectioning every face.
-class ProbeFaces {
-public:
-    explicit ProbeFaces(TViewShape& shape)
-    {
-        TViewShape::ShapeMap map;
-        shape.getAllFace(map);
-        faces.reserve(map.Extent());
-        boxes.reserve(map.Extent());
-        for (int i = 1; i <= map.Extent(); ++i) {
-            faces.push_back(map(i));
-            Bnd_Box box;
-            BRepBndLib::Add(map(i), box, false);
-            boxes.push_back(box);
-        }
-    }
-
-    // Calls f(face) for every face met by the circle, in face order.
-    template <class F>
-    void forEachMet(const TopoDS_Edge& circle, F&& f) const
-    {
-        Bnd_Box reach;
-        BRepBndLib::Add(circle, reach, false);
-        reach.Enlarge(Precision::Confusion());
-        for (std::size_t k = 0; k < faces.size(); ++k) {
-            if (boxes[k].IsOut(reach))
-                continue;
-            if (!TViewShape::GetCircleAndOneFaceSection(circle, faces[k]).empty())
-                f(faces[k]);
-        }
-    }
-
-private:
-    std::vector<TopoDS_Shape> faces;
-    std::vector<Bnd_Box> boxes;
-};
 
 gp_Vec faceNormal(const TopoDS_Shape& face)
 {
@@ -120,46 +42,30 @@ double middleParameter(const opencascade::handle<Geom_Curve>& curve)
     return 0.5 * (curve->FirstParameter() + curve->LastParameter());
 }
 
+SeamProbe::Crossings crossingsAt(
+    const SeamProbe::FaceReach& reach, const opencascade::handle<Geom_Curve>& curve, double u)
+{
+    return SeamProbe::facesMet(reach, ShapeHandle::makeProbeCircle(curve, u, SeamProbe::kRadius));
+}
+
 } // namespace
 
 std::vector<gp_Pnt> TViewShape::GetCircleAndOneFaceSection(const TopoDS_Shape& circle, TopoDS_Shape face)
 {
-    BRepAlgoAPI_Section section(face, circle, false);
-    section.Build();
-    return sectionPoints(section);
+    return SeamProbe::sectionWithFace(circle, face);
 }
 
 std::vector<gp_Pnt> TViewShape::GetCircleAndFaceSection(
     const TopoDS_Shape& circle, const std::vector<TopoDS_Shape>& faces, std::vector<int>& faceIndices)
 {
-    faceIndices.clear();
-    std::vector<gp_Pnt> points;
-    BRepAlgoAPI_Section section;
-    TopTools_ListOfShape tools;
-    tools.Append(circle);
-    section.SetTools(tools);
-    for (std::size_t k = 0; k < faces.size(); ++k) {
-        TopTools_ListOfShape arguments;
-        arguments.Append(faces[k]);
-        section.SetArguments(arguments);
-        section.Build();
-        for (const gp_Pnt& point : sectionPoints(section)) {
-            points.push_back(point);
-            faceIndices.push_back(static_cast<int>(k));
-        }
-    }
-    return points;
+    return SeamProbe::sectionWithFaces(circle, faces, faceIndices);
 }
 
 std::vector<TopoDS_Shape> TViewShape::GetAdjacentFace(opencascade::handle<Geom_Curve> curve)
 {
-    std::vector<TopoDS_Shape> adjacent;
     if (!hasFiniteRange(curve))
-        return adjacent;
-    const ProbeFaces faces(*this);
-    const TopoDS_Edge circle = ShapeHandle::makeProbeCircle(curve, middleParameter(curve), kProbeRadius);
-    faces.forEachMet(circle, [&adjacent](const TopoDS_Shape& face) { adjacent.push_back(face); });
-    return adjacent;
+        return {};
+    return crossingsAt(probeFaces(), curve, middleParameter(curve)).faces;
 }
 
 std::vector<TopoDS_Shape> TViewShape::GetAllAdjacentFace(const opencascade::handle<Geom_Curve>& curve, double step)
@@ -167,12 +73,12 @@ std::vector<TopoDS_Shape> TViewShape::GetAllAdjacentFace(const opencascade::hand
     std::vector<TopoDS_Shape> adjacent;
     if (step <= 1e-5 || step > 0.5 || !hasFiniteRange(curve))
         return adjacent;
-    const ProbeFaces faces(*this);
+    const SeamProbe::FaceReach faces = probeFaces().within(SeamProbe::probedBox(curve));
     const double range = curve->LastParameter() - curve->FirstParameter();
     TopTools_IndexedMapOfShape found;
     for (double u = curve->FirstParameter(); u < curve->LastParameter();) {
-        const TopoDS_Edge circle = ShapeHandle::makeProbeCircle(curve, u, kProbeRadius);
-        faces.forEachMet(circle, [&found](const TopoDS_Shape& face) { found.Add(face); });
+        for (const TopoDS_Shape& face : crossingsAt(faces, curve, u).faces)
+            found.Add(face);
         const double next = u + step * range;
         if (!(next > u))
             break; // parameters too large for the step to move them on
@@ -183,17 +89,46 @@ std::vector<TopoDS_Shape> TViewShape::GetAllAdjacentFace(const opencascade::hand
     return adjacent;
 }
 
+SeamProbe::ShapeCache& TViewShape::probeCache()
+{
+    if (!probeCacheData)
+        probeCacheData = std::make_shared<SeamProbe::ShapeCache>();
+    return *probeCacheData;
+}
+
+const SeamProbe::FaceReach& TViewShape::probeFaces()
+{
+    SeamProbe::ShapeCache& cache = probeCache();
+    std::vector<TopoDS_Shape> leaves = getShapes(true);
+    if (!cache.hasFaces || !SeamProbe::sameShapes(leaves, cache.faceLeaves)) {
+        cache.faces = SeamProbe::FaceReach(SeamProbe::facesOf(leaves));
+        cache.faceLeaves = std::move(leaves);
+        cache.hasFaces = true;
+    }
+    return cache.faces;
+}
+
 BRepExtrema_TriangleSet& TViewShape::builtTriangles()
 {
-    if (triangleSet.Size() > 0)
+    SeamProbe::ShapeCache& cache = probeCache();
+    if (triangleSet.Size() > 0 && !cache.trianglesToCheck)
         return triangleSet;
+    cache.trianglesToCheck = false;
+    // The kept faces are brought up to date with the leaves first.
+    const std::vector<TopoDS_Shape>& faces = probeFaces().faces();
+    if (triangleSet.Size() > 0 && SeamProbe::sameShapes(cache.faceLeaves, cache.triangleLeaves)
+        && SeamProbe::sameMeshes(faces, cache.meshes))
+        return triangleSet; // a rebuild would give the same triangles
     BRep_Builder builder;
     TopoDS_Compound compound;
     builder.MakeCompound(compound);
-    for (const TopoDS_Shape& shape : getShapes(true))
+    for (const TopoDS_Shape& shape : cache.faceLeaves)
         builder.Add(compound, shape);
     triangleSet = BVH_Ray(compound).TriangleSet();
     triangleSet.BVH();
+    // Read after the build, which meshes the faces that had no mesh.
+    cache.meshes = SeamProbe::meshesOf(faces);
+    cache.triangleLeaves = cache.faceLeaves;
     return triangleSet;
 }
 
@@ -210,62 +145,27 @@ bool TViewShape::GetWeldVectorFromSectionPoints(
     BRepExtrema_TriangleSet& triangles = builtTriangles();
     if (triangles.Size() == 0)
         return false;
-    std::size_t chosenFirst = 0, chosenSecond = 0;
-    double bestAngle = M_PI;
-    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-        const gp_Vec vi(point, points[i]);
-        for (std::size_t j = i + 1; j < points.size(); ++j) {
-            const gp_Vec vj(point, points[j]);
-            const double angle = vi.Angle(vj);
-            if (angle >= kMaxPairAngle || angle < kMinPairAngle)
-                continue;
-            const gp_Dir bisector(vi + vj);
-            const gp_Lin ray(point.Translated(gp_Vec(bisector)), bisector);
-            if (BVH_Ray::RayMeets(triangles, kRayReach, ray))
-                continue;
-            if (std::abs(angle - M_PI / 2.0) < kRightAngleWindow) {
-                bestAngle = angle;
-                chosenFirst = i;
-                chosenSecond = j;
-                break;
-            }
-            if (angle < bestAngle) {
-                bestAngle = angle;
-                chosenFirst = i;
-                chosenSecond = j;
-            }
-        }
-    }
-    if (chosenFirst == chosenSecond) {
-        first = second = 0;
-        return false;
-    }
-    first = static_cast<int>(chosenFirst);
-    second = static_cast<int>(chosenSecond);
-    return true;
+    return SeamProbe::weldVectorPair(triangles, point, points, first, second);
 }
 
 std::vector<TopoDS_Shape> TViewShape::GetAdjacentValidFace(opencascade::handle<Geom_Curve> curve)
 {
-    const std::vector<TopoDS_Shape> faces = GetAdjacentFace(curve);
-    if (faces.size() < 2)
+    if (!hasFiniteRange(curve))
         return {};
+    // The probe that finds the faces also gives their section points.
     const double middle = middleParameter(curve);
-    const TopoDS_Edge circle = ShapeHandle::makeProbeCircle(curve, middle, kProbeRadius);
-    std::vector<int> faceIndices;
-    const std::vector<gp_Pnt> points = GetCircleAndFaceSection(circle, faces, faceIndices);
-    if (points.size() < 2)
+    const SeamProbe::Crossings met = crossingsAt(probeFaces(), curve, middle);
+    if (met.faces.size() < 2 || met.points.size() < 2)
         return {};
     int first = 0, second = 0;
-    if (!GetWeldVectorFromSectionPoints(curve->Value(middle), points, first, second))
+    if (!GetWeldVectorFromSectionPoints(curve->Value(middle), met.points, first, second))
         return {};
-    return {faces[faceIndices[first]], faces[faceIndices[second]]};
+    return {met.faces[met.faceIndices[first]], met.faces[met.faceIndices[second]]};
 }
 
 bool TViewShape::IsConcaveEdgeABS(opencascade::handle<Geom_Curve> curve, bool strict, std::vector<gp_Vec> directions)
 {
-    const std::vector<TopoDS_Shape> faces = GetAdjacentFace(curve);
-    if (faces.size() < 2)
+    if (!hasFiniteRange(curve))
         return false;
     const double start = curve->FirstParameter();
     const double range = curve->LastParameter() - start;
@@ -273,14 +173,30 @@ bool TViewShape::IsConcaveEdgeABS(opencascade::handle<Geom_Curve> curve, bool st
     const double length = GCPnts_AbscissaPoint::Length(adaptor);
     if (strict && length < 40.0)
         return false;
-    const bool checkNormals = strict && directions.size() == 2;
     // Samples halve their way from the middle toward the point 5 from the start.
+    std::vector<double> samples;
     const double sampleEnd = start + 5.0 * range / length;
-    int withPair = 0;
-    for (double u = start + range / 2.0; u > sampleEnd; u = start + (u - start) / 2.0) {
-        const TopoDS_Edge circle = ShapeHandle::makeProbeCircle(curve, u, kProbeRadius);
-        std::vector<int> faceIndices;
-        const std::vector<gp_Pnt> points = GetCircleAndFaceSection(circle, faces, faceIndices);
+    for (double u = start + range / 2.0; u > sampleEnd; u = start + (u - start) / 2.0)
+        samples.push_back(u);
+    // Every way out but two samples with a pair answers false, so the test
+    // stops probing once too few samples are left for two pairs.
+    if (samples.size() < 2)
+        return false;
+    const double middle = middleParameter(curve);
+    const SeamProbe::Crossings met = crossingsAt(probeFaces(), curve, middle);
+    const std::vector<TopoDS_Shape>& faces = met.faces;
+    if (faces.size() < 2)
+        return false;
+    const SeamProbe::FaceReach reach(faces);
+    const bool checkNormals = strict && directions.size() == 2;
+    const double normalWindow = SeamProbe::radians(SeamProbe::kNormalWindowDegrees);
+    std::size_t withPair = 0;
+    for (std::size_t k = 0; k < samples.size() && withPair + (samples.size() - k) >= 2; ++k) {
+        const double u = samples[k];
+        // The first sample is usually the probe that found the faces.
+        std::vector<int> faceIndices = met.faceIndices;
+        const std::vector<gp_Pnt> points
+            = u == middle ? met.points : SeamProbe::sectionAt(reach, curve, u, faceIndices);
         if (points.size() < 2)
             return false;
         int first = 0, second = 0;
@@ -290,8 +206,7 @@ bool TViewShape::IsConcaveEdgeABS(opencascade::handle<Geom_Curve> curve, bool st
             const gp_Vec normalA = faceNormal(faces[faceIndices[first]]);
             const gp_Vec normalB = faceNormal(faces[faceIndices[second]]);
             for (const gp_Vec& direction : directions) {
-                if (M_PI - normalA.Angle(direction) <= kNormalWindow
-                    || M_PI - normalB.Angle(direction) <= kNormalWindow)
+                if (M_PI - normalA.Angle(direction) <= normalWindow || M_PI - normalB.Angle(direction) <= normalWindow)
                     return false;
             }
         }

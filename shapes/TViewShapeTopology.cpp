@@ -14,17 +14,13 @@
 #include <queue>
 
 #include "bravix/ShapeHandleCurves.h"
+#include "shapes/SeamProbe.h"
 #include "shapes/ShapeTexts.h"
 #include "shapes/TViewShape.h"
 
-namespace {
+using namespace korvel;
 
-// A dihedral angle (degrees) and length that make an edge available; NaN
-// fails both comparisons.
-bool isAvailable(double angleDegrees, double length)
-{
-    return 70.0 < angleDegrees && angleDegrees < 110.0 && length > 5.0;
-}
+namespace {
 
 // The shape placed by `trsf` on top of its own location. Scaled or mirrored
 // placements cannot be locations, so such shapes get transformed copies.
@@ -78,7 +74,7 @@ NCollection_List<TopoDS_Shape> TViewShape::getAvlEdge(const EdgeFaceMap& map)
             if (faces->IsEmpty())
                 continue;
             const double angle = ShapeHandle::getDihedralAngle(edge, *faces, shape) / M_PI * 180.0;
-            if (isAvailable(angle, ShapeHandle::getLength(edge)))
+            if (SeamProbe::isAvailableEdge(angle, ShapeHandle::getLength(edge)))
                 available.Append(BRepBuilderAPI_Transform(edge, placement, false).Shape());
         }
     } catch (...) {

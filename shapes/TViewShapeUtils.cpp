@@ -11,10 +11,11 @@
 #include <json/value.h>
 
 #include <cmath>
-#include <stdexcept>
+#include <string>
 
 #include "bravix/DataHandle.h"
 #include "bravix/JsonNumber.h"
+#include "bravix/RecordMembers.h"
 
 namespace {
 
@@ -52,34 +53,26 @@ Quantity_Color leafColor(const TViewShape& leaf)
     return Quantity_Color(Quantity_NOC_GRAY);
 }
 
-void requireText(const Json::Value& json, const char* key)
-{
-    const Json::Value& value = json[key];
-    if (!value.isNull() && !value.isString())
-        throw std::invalid_argument(std::string("display shape record: \"") + key + "\" is not a string");
-}
+const std::string kRecord = "display shape record: ";
 
 // Missing components read as 0; anything else must be a number in 0..1.
 Quantity_Color readColor(const Json::Value& json)
 {
     if (!json.isNull() && !json.isArray())
-        throw std::invalid_argument("display shape record: \"color\" is not an array");
+        throw bravix::RecordMembers::RecordError(kRecord + "\"color\" is not an array");
     double rgb[3] = {0.0, 0.0, 0.0};
     for (Json::ArrayIndex i = 0; i < 3; ++i) {
         const Json::Value& component = json.isNull() ? Json::Value::nullSingleton() : json[i];
-        if (component.isNull())
-            continue;
-        if (!JsonNumber::read(component, rgb[i]) || rgb[i] < 0.0 || rgb[i] > 1.0)
-            throw std::invalid_argument("display shape record: colour component out of range");
+        rgb[i] = bravix::RecordMembers::OrThrow::number(component, kRecord + "colour component", 0.0, 1.0);
     }
     return Quantity_Color(rgb[0], rgb[1], rgb[2], Quantity_TOC_RGB);
 }
 
 opencascade::handle<TViewShape> loadLeaf(const Json::Value& json, const gp_Trsf& trsf, const TUuid& id)
 {
-    requireText(json, "data");
+    const std::string data = bravix::RecordMembers::OrThrow::text(json["data"], kRecord + "\"data\"");
     const Quantity_Color color = readColor(json["color"]);
-    const TopoDS_Shape shape = DataHandle::StringToTopoDS(json["data"].asString());
+    const TopoDS_Shape shape = DataHandle::StringToTopoDS(data);
     if (shape.IsNull())
         return {};
     opencascade::handle<TViewShape> leaf = new TViewShape(shape, TUuid::createUuid());
@@ -98,8 +91,7 @@ opencascade::handle<TViewShape> loadRecord(const Json::Value& json)
         return {};
     gp_Trsf trsf;
     DataHandle::JsonArrToTrsf(json["trsf"], trsf);
-    requireText(json, "uuid");
-    const TUuid id = TUuid::fromStr(json["uuid"].asString());
+    const TUuid id = TUuid::fromStr(bravix::RecordMembers::OrThrow::text(json["uuid"], kRecord + "\"uuid\""));
 
     const Json::Value& childs = json["childs"];
     if (!childs.isArray() || childs.empty())
@@ -113,6 +105,10 @@ opencascade::handle<TViewShape> loadRecord(const Json::Value& json)
         if (TViewShapeUtils::CheckShapeValid(child))
             group->AddChild(child);
     }
+    // A group none of whose children loads is no shape: it would be written
+    // back as an empty leaf.
+    if (group->childCount() == 0)
+        return {};
     return group;
 }
 

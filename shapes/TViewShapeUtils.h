@@ -26,7 +26,8 @@ Json::Value exportToJson(opencascade::handle<TViewShape> shape, bool flag);
 
 // A new tree built from a record; null when the record describes nothing
 // displayable or cannot be read (unreadable BRep text, colour out of range,
-// wrong JSON types). A group drops every child that comes back null or empty.
+// wrong JSON types). A group drops every child that comes back null or empty,
+// and is null itself when none is left.
 // Loaded leaves draw their face boundaries.
 opencascade::handle<TViewShape> LoadFromJson(const Json::Value& json);
 

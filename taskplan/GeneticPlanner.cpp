@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <stdexcept>
+#include <utility>
 
 #include "taskplan/PlannerChecks.h"
 #include "taskplan/SeamGeometry.h"
@@ -93,6 +94,7 @@ GeneticPlanner::GeneticPlanner(CellSetup cell, RandomSource& random, std::ostrea
     population_.resize(size);
     runningSums_.resize(size);
     copies_.resize(size);
+    sources_.resize(size);
     cuts_.resize(size / 2);
     marked_.reserve(size);
     freePlaces_.reserve(size);
@@ -160,10 +162,17 @@ void GeneticPlanner::KeepBest(int round)
     }
 }
 
-// Roulette over the running sums of the fitness. All draws are made against
-// the population as it stands; a member drawn at least once keeps its place,
-// and the places of the members not drawn take the extra copies, so every
-// copy is of an original member.
+// Elitist binary tournament over roulette draws. The best member (the lowest
+// index among equals) is kept; every other place takes the fitter of two
+// members drawn against the running sums of the fitness (the first on a
+// tie). Plain roulette barely selects here: the fitness values of one
+// population differ by a few percent. Without a usable fitness (a total
+// that is not finite or not above 0) each place takes one uniform draw.
+// All draws are made against the population as it stands; a member drawn at
+// least once keeps its place, the places of the members not drawn take the
+// extra copies, so every copy is of an original member; the best member then
+// changes places with place 0, and copies of one member are moved apart so
+// that they do not form a crossover pair.
 void GeneticPlanner::SelectPopulation()
 {
     const std::size_t size = population_.size();
@@ -173,26 +182,72 @@ void GeneticPlanner::SelectPopulation()
         runningSums_[k] = sum;
     }
     const float total = runningSums_[size - 1];
-    const bool roulette = std::isfinite(total) && total > 0.0f;
     std::fill(copies_.begin(), copies_.end(), 0);
-    for (std::size_t place = 0; place < size; ++place) {
-        const float u = random_.RandomUniform();
-        std::size_t pick = 0;
-        if (roulette)
-            pick = static_cast<std::size_t>(
-                std::upper_bound(runningSums_.begin(), runningSums_.end(), u * total) - runningSums_.begin());
-        else
-            pick = static_cast<std::size_t>(u * static_cast<float>(size));
-        ++copies_[std::min(pick, size - 1)];
+    std::size_t best = 0;
+    if (std::isfinite(total) && total > 0.0f) {
+        const auto roulette = [this, size, total]() {
+            const float u = random_.RandomUniform();
+            const auto pick = std::upper_bound(runningSums_.begin(), runningSums_.end(), u * total);
+            return std::min(static_cast<std::size_t>(pick - runningSums_.begin()), size - 1);
+        };
+        for (std::size_t k = 1; k < size; ++k)
+            if (population_[k].fitness > population_[best].fitness)
+                best = k;
+        ++copies_[best];
+        for (std::size_t place = 1; place < size; ++place) {
+            const std::size_t first = roulette();
+            const std::size_t second = roulette();
+            ++copies_[population_[second].fitness > population_[first].fitness ? second : first];
+        }
+    } else {
+        for (std::size_t place = 0; place < size; ++place) {
+            const auto pick = static_cast<std::size_t>(random_.RandomUniform() * static_cast<float>(size));
+            ++copies_[std::min(pick, size - 1)];
+        }
     }
     freePlaces_.clear();
-    for (std::size_t k = 0; k < size; ++k)
+    for (std::size_t k = 0; k < size; ++k) {
+        sources_[k] = static_cast<int>(k);
         if (copies_[k] == 0)
             freePlaces_.push_back(static_cast<int>(k));
+    }
     std::size_t next = 0;
-    for (std::size_t k = 0; k < size; ++k)
-        for (int extra = 1; extra < copies_[k]; ++extra)
-            population_[static_cast<std::size_t>(freePlaces_[next++])] = population_[k];
+    for (std::size_t k = 0; k < size; ++k) {
+        for (int extra = 1; extra < copies_[k]; ++extra) {
+            const auto place = static_cast<std::size_t>(freePlaces_[next++]);
+            population_[place] = population_[k];
+            sources_[place] = static_cast<int>(k);
+        }
+    }
+    swapPlaces(0, best);
+    separateCopies();
+}
+
+void GeneticPlanner::swapPlaces(std::size_t a, std::size_t b)
+{
+    if (a == b)
+        return;
+    std::swap(population_[a], population_[b]);
+    std::swap(sources_[a], sources_[b]);
+}
+
+// Two copies of one member cross into themselves: the second of such a pair
+// changes places with a later member that makes no new pair of copies.
+void GeneticPlanner::separateCopies()
+{
+    const std::size_t size = population_.size();
+    for (std::size_t i = 1; i < size; i += 2) {
+        const int source = sources_[i - 1];
+        if (sources_[i] != source)
+            continue;
+        for (std::size_t j = i + 1; j < size; ++j) {
+            const std::size_t partner = j % 2 == 0 ? j + 1 : j - 1;
+            if (sources_[j] != source && (partner >= size || sources_[partner] != source)) {
+                swapPlaces(i, j);
+                break;
+            }
+        }
+    }
 }
 
 void GeneticPlanner::Crossover()

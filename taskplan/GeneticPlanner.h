@@ -1,9 +1,11 @@
 #pragma once
 
 // The genetic planner: a population of chromosomes through rounds of
-// roulette selection, one-point crossover and two mutations, recording the
-// best plan found after each of the three.
+// selection (the best member kept, binary tournaments of roulette draws for
+// the rest), one-point crossover and two mutations, recording the best plan
+// found after each of the three.
 
+#include <cstddef>
 #include <optional>
 #include <ostream>
 #include <vector>
@@ -71,6 +73,9 @@ public:
     // evaluation and KeepBest(round).
     void RunRound(int round);
 
+    // The best member in place 0, the fitter of two roulette draws in each
+    // other place, no two copies of one member in one crossover pair;
+    // uniform draws when no fitness is usable.
     void SelectPopulation();
     void EvaluateAll();
     void KeepBest(int round);
@@ -87,6 +92,8 @@ private:
     // Genes cut ... n - 1 of donor, then all of receiver, without repeated seams.
     void buildChild(const Chromosome& donor, const Chromosome& receiver, int cut, Chromosome& child);
     void markMembers();
+    void swapPlaces(std::size_t a, std::size_t b);
+    void separateCopies();
 
     CellSetup cell_;
     RandomSource& random_;
@@ -99,6 +106,7 @@ private:
     // Scratch space kept for the whole run, so rounds do not allocate.
     std::vector<float> runningSums_;
     std::vector<int> copies_;
+    std::vector<int> sources_; // the original member of each place after the selection
     std::vector<int> freePlaces_;
     std::vector<int> cuts_;
     std::vector<int> marked_;

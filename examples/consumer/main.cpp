@@ -1,5 +1,6 @@
 // A minimal host: a weld path on an L-shaped part, one forward kinematics
-// call and one planner call, all through the installed package.
+// call, one planner call and a view not yet initialised (drawing needs an X
+// server), all through the installed package.
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 
@@ -8,6 +9,7 @@
 #include "kinematics/Artiko.h"
 #include "shapes/TViewShape.h"
 #include "taskplan/IExport.h"
+#include "view/THalvik.h"
 #include "workpieces/paths/PathOwnership.h"
 #include "workpieces/paths/TWeldPath.h"
 
@@ -34,7 +36,10 @@ int main()
     const int sum = planner->TestSum(2, 3);
     DestroyExportObj(planner);
 
-    std::printf(
-        "weld poses: %zu, flange at (%.3f, %.3f, %.3f), planner sum %d\n", poses, flange[0], flange[1], flange[2], sum);
-    return poses > 0 && sum == 5 ? 0 : 1;
+    THalvik view;
+    const bool viewIdle = view.Scale() == -1.0f && view.ViewObserver() == nullptr;
+
+    std::printf("weld poses: %zu, flange at (%.3f, %.3f, %.3f), planner sum %d, view idle %d\n", poses, flange[0],
+        flange[1], flange[2], sum, viewIdle ? 1 : 0);
+    return poses > 0 && sum == 5 && viewIdle ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 #include "kinematics/PoseMath.h"
 #include "kinematics/TMoxenRobotModel.h"
 
+namespace artiko {
 namespace {
 
 using kt::kPi;
@@ -294,3 +295,4 @@ TEST(ArmExports, ExportsHaveCNames)
 }
 
 } // namespace
+} // namespace artiko

@@ -4,6 +4,7 @@
 
 #include "kinematics/KinematicsTestSupport.h"
 
+namespace artiko {
 namespace {
 
 using kt::kPi;
@@ -182,3 +183,4 @@ TEST(PoseMath, IndexChecks)
 }
 
 } // namespace
+} // namespace artiko

@@ -4,6 +4,7 @@
 #include "kinematics/KinematicsTestSupport.h"
 #include "kinematics/PoseMath.h"
 
+namespace artiko {
 namespace {
 
 using kt::kPi;
@@ -231,3 +232,4 @@ TEST(TorchFrames, CornerFrameOfASeamAlongItsTorchThrows)
 }
 
 } // namespace
+} // namespace artiko

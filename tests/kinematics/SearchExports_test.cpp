@@ -8,6 +8,7 @@
 #include "kinematics/OrientationSearch.h"
 #include "kinematics/TMoxenRobotModel.h"
 
+namespace artiko {
 namespace {
 
 using kt::kPi;
@@ -243,3 +244,4 @@ TEST(Searches, WireLengthTwins)
 }
 
 } // namespace
+} // namespace artiko

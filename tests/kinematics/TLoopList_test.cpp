@@ -5,6 +5,7 @@
 #include <deque>
 #include <random>
 
+namespace artiko {
 namespace {
 
 using List = TLoopList<int>;
@@ -155,3 +156,4 @@ TEST(LoopList, BehavesLikeADeque)
 }
 
 } // namespace
+} // namespace artiko

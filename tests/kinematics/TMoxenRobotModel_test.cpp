@@ -6,6 +6,7 @@
 #include "kinematics/KinematicsTestSupport.h"
 #include "kinematics/PoseMath.h"
 
+namespace artiko {
 namespace {
 
 using kt::kPi;
@@ -290,3 +291,4 @@ TEST_F(ArmModel, InverseReproducesTargetsWithoutShoulderOffset)
 }
 
 } // namespace
+} // namespace artiko

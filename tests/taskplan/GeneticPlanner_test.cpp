@@ -186,29 +186,48 @@ TEST_F(Operators, KeepBestTakesStrictImprovementsOnly)
 }
 
 // Every place ends as a copy of an original member, in the multiset that the
-// roulette drew against the original running sums.
+// rule drew against the original running sums: the best member (the lower
+// index on a tie) in place 0, then for each other place the fitter of two
+// roulette draws (the first on a tie). Members drawn keep their places, the
+// others' places take the extra copies, and no crossover pair (places 0 and
+// 1, 2 and 3) holds two copies of one member.
 TEST_F(Operators, SelectionCopiesOriginalMembersOnly)
 {
-    ScriptedRandom random {0.95f, 0.95f, 0.05f, 0.35f}; // sums 0.1, 0.3, 0.6, 1.0: members 3, 3, 0, 2
-    GeneticPlanner ga = planner(random, 4);
-    auto& pop = ga.population();
+    const struct {
+        const char* name;
+        std::vector<double> fitness;
+        std::vector<float> draws;
+        std::vector<int> layout; // the original member in each place
+    } cases[] = {
+        // sums 0.1, 0.3, 0.6, 1.0: pairs (0, 2), (3, 0), (1, 1) give 2, 3, 1
+        {"best last", {0.1, 0.2, 0.3, 0.4}, {0.05f, 0.35f, 0.95f, 0.05f, 0.15f, 0.25f}, {3, 1, 2, 3}},
+        // sums 0.25 ... 1.0: pairs (2, 0), (3, 1), (1, 3) give 2, 3, 1
+        {"ties", {0.25, 0.25, 0.25, 0.25}, {0.6f, 0.1f, 0.9f, 0.3f, 0.3f, 0.9f}, {0, 1, 2, 3}},
+        // pairs (3, 0), (2, 2), (2, 0) give 3, 2, 2: places 0 and 1 would both hold 3
+        {"copies apart", {0.1, 0.2, 0.3, 0.4}, {0.95f, 0.05f, 0.35f, 0.45f, 0.5f, 0.05f}, {3, 2, 3, 2}},
+    };
     const std::vector<std::vector<int>> orders = {{1, 2, 3, 4, 5}, {2, 1, 3, 4, 5}, {3, 1, 2, 4, 5}, {4, 1, 2, 3, 5}};
-    for (std::size_t i = 0; i < 4; ++i) {
-        pop[i] = makeChromosome(orders[i], {true, true, true, true, true}, {1, 2, 1, 2, 1});
-        pop[i].fitness = 0.1 * static_cast<double>(i + 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedRandom random(c.draws);
+        GeneticPlanner ga = planner(random, 4);
+        auto& pop = ga.population();
+        for (std::size_t i = 0; i < 4; ++i) {
+            pop[i] = makeChromosome(orders[i], {true, true, true, true, true}, {1, 2, 1, 2, 1});
+            pop[i].fitness = c.fitness[i];
+        }
+        ga.SelectPopulation();
+        EXPECT_EQ(random.used(), c.draws.size());
+        std::vector<int> layout;
+        for (const Chromosome& member : pop) {
+            const auto it = std::find(orders.begin(), orders.end(), member.order);
+            ASSERT_NE(it, orders.end());
+            const int original = static_cast<int>(it - orders.begin());
+            EXPECT_DOUBLE_EQ(member.fitness, c.fitness[static_cast<std::size_t>(original)]);
+            layout.push_back(original);
+        }
+        EXPECT_EQ(layout, c.layout);
     }
-    ga.SelectPopulation();
-    EXPECT_EQ(random.used(), 4u);
-    std::vector<int> picked;
-    for (const Chromosome& c : pop) {
-        const auto it = std::find(orders.begin(), orders.end(), c.order);
-        ASSERT_NE(it, orders.end());
-        const int member = static_cast<int>(it - orders.begin());
-        EXPECT_DOUBLE_EQ(c.fitness, 0.1 * (member + 1));
-        picked.push_back(member);
-    }
-    std::sort(picked.begin(), picked.end());
-    EXPECT_EQ(picked, (std::vector<int> {0, 2, 3, 3}));
 }
 
 TEST_F(Operators, SelectionWithoutUsableFitnessPicksUniformly)

@@ -22,8 +22,7 @@ template <class Path>
 Path* readAs(const Json::Value& record)
 {
     OwnedPath<Path> path(new Path());
-    path->FromJson(record);
-    return path.release();
+    return path->FromJson(record) ? path.release() : nullptr;
 }
 
 } // namespace

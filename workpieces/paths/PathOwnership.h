@@ -32,7 +32,8 @@ using OwnedPath = std::unique_ptr<Path, WorkPathDeleter>;
 TSearchPath* copySearchPath(TSearchPath* path);
 TWeldPath* copyWeldPath(TWeldPath* path);
 
-// A new path of the class that wrote the record, read from it.
+// A new path of the class that wrote the record, read from it; null when
+// the record does not read.
 TSearchPath* readSearchPath(const Json::Value& record);
 TWeldPath* readWeldPath(const Json::Value& record);
 

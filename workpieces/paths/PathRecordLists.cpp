@@ -1,5 +1,17 @@
 #include "workpieces/paths/PathRecordLists.h"
 
+#include "bravix/RecordMembers.h"
+
+namespace {
+
+void requireList(const Json::Value& list, const char* what)
+{
+    if (!list.isArray())
+        throw bravix::RecordMembers::RecordError(std::string("path record: ") + what + " list is no array");
+}
+
+} // namespace
+
 namespace workpieces::PathRecordLists {
 
 Json::Value posesToJson(const std::vector<LocEuler>& poses)
@@ -13,12 +25,14 @@ Json::Value posesToJson(const std::vector<LocEuler>& poses)
 std::vector<LocEuler> posesFromJson(const Json::Value& list)
 {
     std::vector<LocEuler> poses;
-    if (!list.isArray())
+    if (list.isNull())
         return poses;
+    requireList(list, "pose");
     poses.reserve(list.size());
     for (const Json::Value& record : list) {
         LocEuler pose;
-        pose.FromJson(record);
+        if (!pose.FromJson(record))
+            throw bravix::RecordMembers::RecordError("path record: a pose does not read");
         poses.push_back(pose);
     }
     return poses;
@@ -34,13 +48,17 @@ Json::Value statesToJson(const std::vector<TGrpState>& states)
 
 void appendStates(const Json::Value& list, std::vector<TGrpState>& states)
 {
-    if (!list.isArray())
+    if (list.isNull())
         return;
+    requireList(list, "state");
+    std::vector<TGrpState> read;
+    read.reserve(list.size());
     for (const Json::Value& record : list) {
-        TGrpState state;
-        state.fromJson(record);
-        states.push_back(state);
+        read.emplace_back();
+        if (!read.back().fromJson(record))
+            throw bravix::RecordMembers::RecordError("path record: a robot state does not read");
     }
+    states.insert(states.end(), read.begin(), read.end());
 }
 
 } // namespace workpieces::PathRecordLists

@@ -1,5 +1,6 @@
 #include "workpieces/paths/SeamPoseSteps.h"
 
+#include <gp_Ax1.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Dir.hxx>
 #include <gp_Trsf.hxx>
@@ -17,6 +18,14 @@ gp_Pnt poseAngles(const gp_Vec& direction, const gp_Vec& tangent)
     gp_Pnt position, euler;
     gpHandle::TrsfToEuler(frame, position, euler);
     return euler;
+}
+
+gp_Vec turnedWithSeam(const gp_Vec& d, const gp_Vec& from, const gp_Vec& to)
+{
+    const gp_Vec axis = from.Crossed(to);
+    if (axis.Magnitude() <= 1e-12 * from.Magnitude() * to.Magnitude())
+        return d;
+    return d.Rotated(gp_Ax1(gp::Origin(), gp_Dir(axis)), from.Angle(to));
 }
 
 bool enoughDirections(std::size_t m, std::size_t n)

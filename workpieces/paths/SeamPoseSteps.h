@@ -14,6 +14,11 @@ namespace workpieces::SeamPoseSteps {
 // null-magnitude error when the tangent is parallel to the direction.
 gp_Pnt poseAngles(const gp_Vec& direction, const gp_Vec& tangent);
 
+// The direction d turned as the seam turns from tangent `from` to tangent
+// `to`: by the rotation about from x to that takes the one onto the other.
+// d itself where the tangents are parallel (a straight seam) or opposite.
+gp_Vec turnedWithSeam(const gp_Vec& d, const gp_Vec& from, const gp_Vec& to);
+
 // Whether m weld directions are enough for n samples: none, or fewer than
 // half of the samples, is not.
 bool enoughDirections(std::size_t m, std::size_t n);

@@ -1,10 +1,10 @@
 #include "workpieces/paths/TCameraPath.h"
 
 #include "bravix/JsonNumber.h"
+#include "bravix/RecordMembers.h"
 #include "bravix/gpHandle.h"
 #include "workpieces/paths/PathOwnership.h"
 #include "workpieces/paths/PathRecordLists.h"
-#include "workpieces/paths/RecordMembers.h"
 
 using namespace workpieces;
 
@@ -78,18 +78,22 @@ void TCameraPath::ToJson(Json::Value& json)
 
 bool TCameraPath::FromJson(const Json::Value& json)
 {
-    if (!json.isObject())
-        return false;
+    return json.isObject()
+        && bravix::RecordMembers::readWhole(*this, [&json](TCameraPath& path) { path.readRecord(json); });
+}
+
+void TCameraPath::readRecord(const Json::Value& json)
+{
     TShape::FromJson(json);
     workPts = PathRecordLists::posesFromJson(json["workPts"]);
     initPts = PathRecordLists::posesFromJson(json["workPtsOrg"]);
-    searchType = RecordMembers::text(json["searchType"]);
-    searchHeight = RecordMembers::number(json["searchHeight"]);
+    searchType = bravix::RecordMembers::OrDefault::text(json["searchType"]);
+    searchHeight = bravix::RecordMembers::OrDefault::number(json["searchHeight"]);
     cameraState = TGrpState();
-    cameraState.fromJson(json["CameraTCP"]);
+    if (!cameraState.fromJson(json["CameraTCP"]))
+        throw bravix::RecordMembers::RecordError("camera path record: \"CameraTCP\" does not read");
     PathRecordLists::appendStates(json["PathState"], PathState);
     PathRecordLists::appendStates(json["BeginState"], BeginState);
     PathRecordLists::appendStates(json["EndState"], EndState);
     PathRecordLists::appendStates(json["moveState"], moveState);
-    return true;
 }

@@ -43,6 +43,8 @@ protected:
     std::vector<LocEuler> getViewPts() override;
 
 private:
+    void readRecord(const Json::Value& json);
+
     TGrpState cameraState;
     gp_Trsf shootTrsf;
 };

@@ -8,6 +8,7 @@
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <GeomAdaptor_Curve.hxx>
 #include <GeomTools.hxx>
+#include <Precision.hxx>
 #include <Standard_ConstructionError.hxx>
 #include <Standard_NullObject.hxx>
 #include <TColgp_HArray1OfPnt.hxx>
@@ -20,9 +21,11 @@
 #include <sstream>
 
 #include "bravix/DataHandle.h"
+#include "bravix/GeomText.h"
+#include "bravix/RecordMembers.h"
+#include "bravix/SettledText.h"
 #include "bravix/ShapeHandleCurves.h"
 #include "bravix/gpHandle.h"
-#include "workpieces/paths/RecordMembers.h"
 
 namespace {
 
@@ -33,14 +36,11 @@ const opencascade::handle<Geom_Curve>& required(const opencascade::handle<Geom_C
     return c;
 }
 
+const std::string kRecord = "seam curve record: ";
+
 opencascade::handle<Geom_Curve> curveFromText(const std::string& text)
 {
-    opencascade::handle<Geom_Curve> c;
-    if (text.empty())
-        return c;
-    std::istringstream is(text);
-    GeomTools::Read(c, is);
-    return c;
+    return GeomText::readCurve(text);
 }
 
 // The kernel's one-curve text form, written with every digit a double holds;
@@ -55,32 +55,38 @@ std::string writtenCurve(const opencascade::handle<Geom_Curve>& c)
     return os.str();
 }
 
-// The text that reads back to itself. Reading can change what is written
-// next (the curve reader renormalises directions, which moves them by an ulp;
-// a face read on its own gets other shape flags), so the text of the value as
-// read is written until it no longer changes: a saved record then loads and
-// saves unchanged.
-template <class Value>
-std::string selfReadingText(std::string text, Value (*read)(const std::string&), std::string (*write)(const Value&))
+// A curve member: "" (or none) is the null curve; any other text must be a
+// curve that passes the checks. The text and the curve's own text are kept
+// in read and written.
+opencascade::handle<Geom_Curve> curveMember(
+    const Json::Value& member, const char* key, std::string& read, std::string& written)
 {
-    for (int round = 0; round < 4 && !text.empty(); ++round) {
-        std::string again = write(read(text));
-        if (again == text)
-            break;
-        text = std::move(again);
-    }
-    return text;
+    const std::string text = bravix::RecordMembers::OrThrow::text(member, kRecord + key);
+    opencascade::handle<Geom_Curve> c = curveFromText(text);
+    if (c.IsNull() && !text.empty())
+        throw bravix::RecordMembers::RecordError(kRecord + key + " is no curve text");
+    read = text;
+    written = writtenCurve(c);
+    return c;
 }
 
-std::string curveToText(const opencascade::handle<Geom_Curve>& c)
+// The text of a curve: the text it was read from while it is unchanged
+// (what it writes is still what it wrote when read), else the text of it
+// that reads back to itself.
+std::string curveToText(const opencascade::handle<Geom_Curve>& c, const std::string& read, const std::string& written)
 {
-    return selfReadingText<opencascade::handle<Geom_Curve>>(writtenCurve(c), curveFromText, writtenCurve);
+    std::string text = writtenCurve(c);
+    if (!read.empty() && text == written)
+        return read;
+    // Reading a curve costs microseconds: axes that wander long still settle.
+    return bravix::settledText(std::move(text), curveFromText, writtenCurve, 64);
 }
 
-std::string faceToText(const TopoDS_Face& face)
+std::string faceToText(const TopoDS_Face& face, const std::string& read, const TopoDS_Face& faceRead)
 {
-    return selfReadingText<TopoDS_Shape>(
-        DataHandle::TopoDSToChar(face), DataHandle::StringToTopoDS, DataHandle::TopoDSToChar);
+    if (!read.empty() && face.IsEqual(faceRead))
+        return read;
+    return DataHandle::TopoDSToSettledChar(face);
 }
 
 opencascade::handle<Geom_Curve> deepCopy(const opencascade::handle<Geom_Curve>& c)
@@ -100,8 +106,8 @@ double paramAtDistance(const opencascade::handle<Geom_Curve>& c, double d, bool 
     const double first = c->FirstParameter();
     const double last = c->LastParameter();
     const double nearEnd = fromStart ? first : last;
-    if (!(d >= 0.001))
-        return nearEnd; // no length to go (or none at all: NaN)
+    if (!(d >= 0.001) || Precision::IsInfinite(first) || Precision::IsInfinite(last))
+        return nearEnd; // no length to go (or none at all: NaN), or no end to measure from
     GeomAdaptor_Curve adaptor(c, first, last);
     const double length = GCPnts_AbscissaPoint::Length(adaptor);
     d = std::min(d, length - 0.1);
@@ -296,6 +302,7 @@ TGeoCurve TGeoCurve::copy() const
     result.oriCurve = deepCopy(oriCurve);
     result.truncatedPlanes[0] = truncatedPlanes[0];
     result.truncatedPlanes[1] = truncatedPlanes[1];
+    result.readTexts = readTexts;
     return result;
 }
 
@@ -335,32 +342,44 @@ Json::Value TGeoCurve::ToJson() const
 {
     Json::Value v(Json::objectValue);
     v["uuid"] = uuid.to_string();
-    v["data"] = curveToText(curve);
-    v["oriCurve"] = curveToText(oriCurve);
-    v["truncatedPlane1"] = faceToText(truncatedPlanes[0]);
-    v["truncatedPlane2"] = faceToText(truncatedPlanes[1]);
+    v["data"] = curveToText(curve, readTexts.curve, readTexts.curveWritten);
+    v["oriCurve"] = curveToText(oriCurve, readTexts.oriCurve, readTexts.oriCurveWritten);
+    v["truncatedPlane1"] = faceToText(truncatedPlanes[0], readTexts.faces[0], readTexts.facesRead[0]);
+    v["truncatedPlane2"] = faceToText(truncatedPlanes[1], readTexts.faces[1], readTexts.facesRead[1]);
     return v;
 }
 
 bool TGeoCurve::read(Json::Value v)
 {
-    // A missing record reads as an empty one (null identifier and curve);
-    // a record of another type is left unread.
+    // Read into a copy and keep it only when the whole record reads, so that
+    // a damaged record leaves this curve as it was. A missing record reads
+    // as an empty one (null identifier and curve).
     if (!v.isObject() && !v.isNull())
-        return true;
-    uuid = TUuid::fromStr(RecordMembers::text(v["uuid"]));
-    curve = curveFromText(RecordMembers::text(v["data"]));
-    if (v["oriCurve"].isNull())
-        return true;
-    oriCurve = curveFromText(RecordMembers::text(v["oriCurve"]));
-    const char* faceKeys[2] = {"truncatedPlane1", "truncatedPlane2"};
-    for (int i = 0; i < 2; ++i) {
-        const std::string text = RecordMembers::text(v[faceKeys[i]]);
-        if (text.empty())
-            continue;
-        TopoDS_Shape shape = DataHandle::StringToTopoDS(text);
-        if (!shape.IsNull())
-            truncatedPlanes[i] = TopoDS::Face(shape);
+        return false;
+    TGeoCurve read = *this;
+    try {
+        read.uuid = TUuid::fromStr(bravix::RecordMembers::OrThrow::text(v["uuid"], kRecord + "\"uuid\""));
+        read.curve = curveMember(v["data"], "\"data\"", read.readTexts.curve, read.readTexts.curveWritten);
+        if (!v["oriCurve"].isNull()) {
+            read.oriCurve
+                = curveMember(v["oriCurve"], "\"oriCurve\"", read.readTexts.oriCurve, read.readTexts.oriCurveWritten);
+            const char* faceKeys[2] = {"truncatedPlane1", "truncatedPlane2"};
+            for (int i = 0; i < 2; ++i) {
+                const std::string key = std::string("\"") + faceKeys[i] + "\"";
+                const std::string text = bravix::RecordMembers::OrThrow::text(v[faceKeys[i]], kRecord + key);
+                if (text.empty())
+                    continue;
+                const TopoDS_Shape shape = DataHandle::StringToTopoDS(text);
+                if (shape.IsNull())
+                    throw bravix::RecordMembers::RecordError(kRecord + key + " is no shape text");
+                read.truncatedPlanes[i] = TopoDS::Face(shape);
+                read.readTexts.faces[i] = text;
+                read.readTexts.facesRead[i] = read.truncatedPlanes[i];
+            }
+        }
+    } catch (const bravix::RecordMembers::RecordError&) {
+        return false;
     }
+    *this = read;
     return true;
 }

@@ -8,6 +8,7 @@
 #include <gp_Vec.hxx>
 #include <json/json.h>
 
+#include <string>
 #include <utility>
 
 #include "bravix/TUuid.h"
@@ -82,8 +83,23 @@ public:
     bool read(Json::Value v);
 
 private:
+    // The texts of the record this value was read from: written back for
+    // the parts that have not changed since. Reading renormalises
+    // directions, so writing a value as read can change its last digits,
+    // and some texts never settle; the text read is the one that loads to
+    // the same value again.
+    struct ReadTexts {
+        std::string curve;
+        std::string curveWritten; // the working curve as read, written
+        std::string oriCurve;
+        std::string oriCurveWritten;
+        std::string faces[2];
+        TopoDS_Face facesRead[2];
+    };
+
     opencascade::handle<Geom_Curve> curve;
     opencascade::handle<Geom_Curve> oriCurve;
     TopoDS_Face truncatedPlanes[2];
     TUuid uuid;
+    ReadTexts readTexts;
 };

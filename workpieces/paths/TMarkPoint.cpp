@@ -2,7 +2,7 @@
 
 #include "bravix/DataHandle.h"
 #include "bravix/JsonNumber.h"
-#include "workpieces/paths/RecordMembers.h"
+#include "bravix/RecordMembers.h"
 
 Json::Value TMarkPoint::ToJson() const
 {
@@ -18,14 +18,14 @@ Json::Value TMarkPoint::ToJson() const
 
 bool TMarkPoint::FromJson(const Json::Value& json)
 {
-    if (!json.isObject())
+    TMarkPoint read;
+    if (!json.isObject() || !read.locEuler.FromJson(json["locEuler"])
+        || !DataHandle::readPoint(json["gantryPnt"], read.gantryPnt))
         return false;
-    locEuler = LocEuler();
-    locEuler.FromJson(json["locEuler"]);
-    idx = RecordMembers::integer(json["idx"]);
-    gantryPnt = DataHandle::JsonArr2Pt(json["gantryPnt"]);
-    selfRotate = RecordMembers::number(json["selfRotate"]);
-    push = RecordMembers::number(json["push"]);
-    pitch = RecordMembers::number(json["pitch"]);
+    read.idx = bravix::RecordMembers::OrDefault::integer(json["idx"]);
+    read.selfRotate = bravix::RecordMembers::OrDefault::number(json["selfRotate"]);
+    read.push = bravix::RecordMembers::OrDefault::number(json["push"]);
+    read.pitch = bravix::RecordMembers::OrDefault::number(json["pitch"]);
+    *this = read;
     return true;
 }

@@ -18,7 +18,8 @@ struct TMarkPoint {
 
     // {"locEuler", "idx", "gantryPnt", "selfRotate", "push", "pitch"}.
     Json::Value ToJson() const;
-    // Reads that record; missing members read as zero. False, with nothing
-    // read, when json is no record.
+    // Reads that record; missing numbers read as zero. False, with nothing
+    // read, when json is no record or its pose or gantry point does not read
+    // (a damaged mark never loads at the origin).
     bool FromJson(const Json::Value& json);
 };

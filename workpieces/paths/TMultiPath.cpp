@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "bravix/JsonNumber.h"
-#include "workpieces/paths/RecordMembers.h"
+#include "bravix/RecordMembers.h"
 
 namespace {
 
@@ -53,12 +53,17 @@ void TMultiPath::ToJson(Json::Value& json)
 
 bool TMultiPath::FromJson(const Json::Value& json)
 {
-    if (!TWeldPath::FromJson(json))
-        return false;
+    return json.isObject()
+        && bravix::RecordMembers::readWhole(*this, [&json](TMultiPath& pass) { pass.readRecord(json); });
+}
+
+void TMultiPath::readRecord(const Json::Value& json)
+{
+    TWeldPath::readRecord(json);
     const Json::Value& params = json["multiParam"];
     for (std::size_t i = 0; i < multiParam.size(); ++i) {
         const Json::ArrayIndex index = static_cast<Json::ArrayIndex>(i);
-        multiParam[i] = params.isArray() && index < params.size() ? RecordMembers::number(params[index]) : 0.0;
+        multiParam[i]
+            = params.isArray() && index < params.size() ? bravix::RecordMembers::OrDefault::number(params[index]) : 0.0;
     }
-    return true;
 }

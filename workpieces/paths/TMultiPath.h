@@ -31,5 +31,6 @@ public:
     void setMultiParam(const Params& p) { multiParam = p; }
 
 private:
+    void readRecord(const Json::Value& json);
     Params multiParam {};
 };

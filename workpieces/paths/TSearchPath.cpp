@@ -1,9 +1,9 @@
 #include "workpieces/paths/TSearchPath.h"
 
 #include "bravix/JsonNumber.h"
+#include "bravix/RecordMembers.h"
 #include "bravix/gpHandle.h"
 #include "workpieces/paths/PathOwnership.h"
-#include "workpieces/paths/RecordMembers.h"
 
 using namespace workpieces;
 
@@ -73,9 +73,13 @@ void TSearchPath::ToJson(Json::Value& json)
 
 bool TSearchPath::FromJson(const Json::Value& json)
 {
-    if (!json.isObject())
-        return false;
-    searchHeight = RecordMembers::number(json["searchHeight"]);
-    searchType = RecordMembers::text(json["searchType"]);
-    return TWorkPath::FromJson(json);
+    return json.isObject()
+        && bravix::RecordMembers::readWhole(*this, [&json](TSearchPath& path) { path.readRecord(json); });
+}
+
+void TSearchPath::readRecord(const Json::Value& json)
+{
+    searchHeight = bravix::RecordMembers::OrDefault::number(json["searchHeight"]);
+    searchType = bravix::RecordMembers::OrDefault::text(json["searchType"]);
+    TWorkPath::readRecord(json);
 }

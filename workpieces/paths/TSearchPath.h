@@ -33,6 +33,7 @@ public:
     TSearchPath* clone();
 
 protected:
+    void readRecord(const Json::Value& json);
     // Slot 15: the stored poses pulled back along the tool axis.
     std::vector<LocEuler> getViewPts() override;
 

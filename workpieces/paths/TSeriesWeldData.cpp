@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "bravix/JsonNumber.h"
+#include "bravix/RecordMembers.h"
 #include "workpieces/paths/PathOwnership.h"
-#include "workpieces/paths/RecordMembers.h"
 
 using namespace workpieces;
 
@@ -251,16 +251,38 @@ bool TSeriesWeldData::FromJson(const Json::Value& json)
 {
     if (!json.isObject())
         return false;
-    combinePath->FromJson(json["combine_path"]);
-    for (const Json::Value& record : recordsOf(json["searchPaths"]))
-        appendOwned(searchPaths, readSearchPath(record));
-    for (const Json::Value& record : recordsOf(json["weldPaths"]))
-        appendOwned(weldPaths, readWeldPath(record));
-    for (const Json::Value& record : recordsOf(json["markPoints"])) {
-        TMarkPoint mark;
-        mark.FromJson(record);
-        markPoints.push_back(mark);
+    // Everything is read into new objects first, so that a damaged record
+    // leaves this data as it was. Whether a path record reads does not
+    // depend on the path it is read into, so the combine record is tried on
+    // a new path before it overwrites the one held.
+    const Json::Value& combine = json["combine_path"];
+    if (!combine.isNull() && !TWeldPath().FromJson(combine))
+        return false;
+    std::vector<OwnedPath<TSearchPath>> searches;
+    for (const Json::Value& record : recordsOf(json["searchPaths"])) {
+        searches.emplace_back(readSearchPath(record));
+        if (!searches.back())
+            return false;
     }
-    cornerChangeDist = RecordMembers::number(json["cornerChangeDist"]);
+    std::vector<OwnedPath<TWeldPath>> welds;
+    for (const Json::Value& record : recordsOf(json["weldPaths"])) {
+        welds.emplace_back(readWeldPath(record));
+        if (!welds.back())
+            return false;
+    }
+    std::vector<TMarkPoint> marks(recordsOf(json["markPoints"]).size());
+    for (Json::ArrayIndex i = 0; i < marks.size(); ++i) {
+        if (!marks[i].FromJson(json["markPoints"][i]))
+            return false;
+    }
+
+    if (!combine.isNull())
+        combinePath->FromJson(combine);
+    for (OwnedPath<TSearchPath>& path : searches)
+        appendOwned(searchPaths, path.release());
+    for (OwnedPath<TWeldPath>& path : welds)
+        appendOwned(weldPaths, path.release());
+    markPoints.insert(markPoints.end(), marks.begin(), marks.end());
+    cornerChangeDist = bravix::RecordMembers::OrDefault::number(json["cornerChangeDist"]);
     return true;
 }

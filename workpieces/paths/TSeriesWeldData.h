@@ -76,7 +76,7 @@ public:
     void ToJson(Json::Value& json) const;
     // Overwrites the combine path and appends the paths and marks read; each
     // path is created as the class that wrote its record. False, with nothing
-    // read, when json is no record.
+    // read, when json is no record or one of its paths or marks does not read.
     bool FromJson(const Json::Value& json);
 
 private:

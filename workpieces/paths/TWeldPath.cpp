@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "bravix/JsonNumber.h"
-#include "workpieces/paths/RecordMembers.h"
+#include "bravix/RecordMembers.h"
 
 namespace {
 
@@ -96,12 +96,16 @@ void TWeldPath::ToJson(Json::Value& json)
 
 bool TWeldPath::FromJson(const Json::Value& json)
 {
-    if (!json.isObject())
-        return false;
-    channelPort = RecordMembers::integer(json["channelPort"]);
-    setMaxSmoothness(RecordMembers::number(json["maxSmoothness"]));
-    runWeldMode = RecordMembers::integer(json["runWeldMode"]);
-    wireLen = RecordMembers::number(json["wireLen"]);
-    edgeType = RecordMembers::text(json["edgeType"]);
-    return TWorkPath::FromJson(json);
+    return json.isObject()
+        && bravix::RecordMembers::readWhole(*this, [&json](TWeldPath& path) { path.readRecord(json); });
+}
+
+void TWeldPath::readRecord(const Json::Value& json)
+{
+    channelPort = bravix::RecordMembers::OrDefault::integer(json["channelPort"]);
+    setMaxSmoothness(bravix::RecordMembers::OrDefault::number(json["maxSmoothness"]));
+    runWeldMode = bravix::RecordMembers::OrDefault::integer(json["runWeldMode"]);
+    wireLen = bravix::RecordMembers::OrDefault::number(json["wireLen"]);
+    edgeType = bravix::RecordMembers::OrDefault::text(json["edgeType"]);
+    TWorkPath::readRecord(json);
 }

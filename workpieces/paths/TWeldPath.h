@@ -44,6 +44,7 @@ public:
     std::string getEdgeType();
 
 protected:
+    void readRecord(const Json::Value& json);
     // Stores a smoothing tolerance only when it is positive and finite.
     void setMaxSmoothness(double tolerance);
 

@@ -3,7 +3,7 @@
 #include <Standard_NullObject.hxx>
 
 #include "bravix/DataHandle.h"
-#include "workpieces/paths/RecordMembers.h"
+#include "bravix/RecordMembers.h"
 
 TWeldPointData::TWeldPointData(gp_Pnt p) : location(p), tangent(0.0, 0.0, 0.0) { }
 
@@ -27,19 +27,22 @@ void TWeldPointData::ToJson(Json::Value& json) const
 
 bool TWeldPointData::FromJson(const Json::Value& json)
 {
-    if (!json.isObject())
+    gp_Pnt readLocation;
+    if (!json.isObject() || !DataHandle::readPoint(json["location"], readLocation))
         return false;
-    location = DataHandle::JsonArr2Pt(json["location"]);
-    isCrossSearch = RecordMembers::flag(json["isCrossSearch"]);
-    cornerType = RecordMembers::integer(json["cornerType"]);
+    std::vector<TGeoCurve> readCurves;
     const Json::Value& list = json["curves"];
     if (list.isArray()) {
         for (const Json::Value& record : list) {
-            TGeoCurve curve;
-            curve.read(record);
-            curves.push_back(curve);
+            readCurves.emplace_back();
+            if (!readCurves.back().read(record))
+                return false;
         }
     }
+    location = readLocation;
+    isCrossSearch = bravix::RecordMembers::OrDefault::flag(json["isCrossSearch"]);
+    cornerType = bravix::RecordMembers::OrDefault::integer(json["cornerType"]);
+    curves.insert(curves.end(), readCurves.begin(), readCurves.end());
     return true;
 }
 

@@ -32,8 +32,9 @@ public:
     TWeldPointData(const opencascade::handle<Geom_Curve>& c, double u);
 
     void ToJson(Json::Value& json) const;
-    // Appends the curves read to the ones held; false only when json is no
-    // record at all.
+    // Appends the curves read to the ones held. False, with nothing read,
+    // when json is no record or its location or one of its curves does not
+    // read.
     bool FromJson(const Json::Value& json);
 
     // Moves the location and the working curve of each search curve.

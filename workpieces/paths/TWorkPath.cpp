@@ -8,10 +8,10 @@
 
 #include "bravix/DataHandle.h"
 #include "bravix/JsonNumber.h"
+#include "bravix/RecordMembers.h"
 #include "bravix/ShapeHandleCurves.h"
 #include "bravix/gpHandle.h"
 #include "workpieces/paths/PathRecordLists.h"
-#include "workpieces/paths/RecordMembers.h"
 
 using namespace workpieces;
 
@@ -66,36 +66,40 @@ void TWorkPath::ToJson(Json::Value& json)
 
 bool TWorkPath::FromJson(const Json::Value& json)
 {
-    if (!json.isObject())
-        return false;
+    return json.isObject()
+        && bravix::RecordMembers::readWhole(*this, [&json](TWorkPath& path) { path.readRecord(json); });
+}
+
+void TWorkPath::readRecord(const Json::Value& json)
+{
     TShape::FromJson(json);
     workPts = PathRecordLists::posesFromJson(json["workPts"]);
     initPts = PathRecordLists::posesFromJson(json["initPts"]);
-    AdjWeldTwoFaceAngle = RecordMembers::number(json["AdjWeldTwoFaceAngle"]);
+    AdjWeldTwoFaceAngle = bravix::RecordMembers::OrDefault::number(json["AdjWeldTwoFaceAngle"]);
     PathRecordLists::appendStates(json["PathState"], PathState);
     PathRecordLists::appendStates(json["BeginState"], BeginState);
     PathRecordLists::appendStates(json["EndState"], EndState);
     PathRecordLists::appendStates(json["moveState"], moveState);
-    weld_curve.read(json["weld_curve"]);
+    if (!weld_curve.read(json["weld_curve"]))
+        throw bravix::RecordMembers::RecordError("path record: \"weld_curve\" does not read");
     DataHandle::JsonArrToTrsf(json["initTrsf"], initTrsf);
-    selfRot = RecordMembers::number(json["selfRot"]);
-    pitchAngle = RecordMembers::number(json["pitchAngle"]);
-    pushAngle = RecordMembers::number(json["pushAngle"]);
-    startPush = RecordMembers::number(json["startPush"]);
-    endPush = RecordMembers::number(json["endPush"]);
-    safeBackDist = RecordMembers::number(json["safeBackDist"]);
-    safeHeight = RecordMembers::number(json["safeHeight"]);
-    distToStart = RecordMembers::number(json["distToStart"]);
-    distToEnd = RecordMembers::number(json["distToEnd"]);
+    selfRot = bravix::RecordMembers::OrDefault::number(json["selfRot"]);
+    pitchAngle = bravix::RecordMembers::OrDefault::number(json["pitchAngle"]);
+    pushAngle = bravix::RecordMembers::OrDefault::number(json["pushAngle"]);
+    startPush = bravix::RecordMembers::OrDefault::number(json["startPush"]);
+    endPush = bravix::RecordMembers::OrDefault::number(json["endPush"]);
+    safeBackDist = bravix::RecordMembers::OrDefault::number(json["safeBackDist"]);
+    safeHeight = bravix::RecordMembers::OrDefault::number(json["safeHeight"]);
+    distToStart = bravix::RecordMembers::OrDefault::number(json["distToStart"]);
+    distToEnd = bravix::RecordMembers::OrDefault::number(json["distToEnd"]);
     const Json::Value& names = json["armNames"];
     if (names.isArray()) {
         for (const Json::Value& arm : names)
-            armNames.push_back(RecordMembers::text(arm));
+            armNames.push_back(bravix::RecordMembers::OrDefault::text(arm));
     }
     if (!weld_curve.getCurve().IsNull())
         newCurve = trimmedCurve(1e-6);
     poseLineColor = 0;
-    return true;
 }
 
 void TWorkPath::clear()

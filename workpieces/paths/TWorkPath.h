@@ -41,6 +41,8 @@ public:
     // Slots 0-9 of TShape; 2, 4 and 5 overridden here.
     std::vector<opencascade::handle<TViewShape>> Shapes() override;
     void ToJson(Json::Value& json) override;
+    // False, with the path as it was, for a record that is no object or
+    // holds a pose, robot state or seam curve that does not read.
     bool FromJson(const Json::Value& json) override;
     using TShape::assign;
 
@@ -162,6 +164,8 @@ public:
     void setPoseLineColor(int c) { poseLineColor = c; }
     std::vector<std::string>& getArmNames() { return armNames; }
     opencascade::handle<TViewShape> getModel() const { return model; }
+    // The workpiece display shape the path's poses are generated on.
+    void setModel(opencascade::handle<TViewShape> shape) { model = shape; }
     double getPointStep() const { return pointStep; }
     // A step that is not a positive finite length is ignored: the step
     // divides the end lengths and spaces the samples.
@@ -174,6 +178,9 @@ public:
     void copySafePointParam(TWorkPath* other);
 
 protected:
+    // Reads the members of a path record into this path; throws at the first
+    // member that does not read (FromJson reads into a copy).
+    void readRecord(const Json::Value& json);
     // The generated poses cut or extended by the end lengths.
     std::vector<LocEuler> GeneCurOrgPts();
 

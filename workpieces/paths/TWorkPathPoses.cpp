@@ -1,19 +1,16 @@
 // Pose generation along a seam: binding, trimming, generation from the faces
 // at the seam, cutting and extending at the ends, and current placement.
-#include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
-#include <Bnd_Box.hxx>
 #include <Geom_Line.hxx>
 #include <Standard_NullObject.hxx>
 #include <TopoDS.hxx>
-#include <gp_Ax2.hxx>
-#include <gp_Circ.hxx>
 
 #include <algorithm>
 #include <cmath>
 
 #include "bravix/ShapeHandleSeams.h"
 #include "bravix/gpHandle.h"
+#include "shapes/SeamProbe.h"
 #include "workpieces/paths/SeamPoseSteps.h"
 #include "workpieces/paths/TWorkPath.h"
 
@@ -21,58 +18,10 @@ using namespace workpieces;
 
 namespace {
 
-const double kProbeRadius = 5.0;
-const double kDeg = M_PI / 180.0;
-
 gp_Vec toolAxis(const gp_Trsf& frame)
 {
     return gp_Vec(frame.VectorialPart().Column(3));
 }
-
-// The faces whose boxes a probe circle around a seam point can reach, so that
-// each probe sections only those. Faces out of reach give no section points,
-// so the points (and their order) are those of a section with every face.
-class NearFaces {
-public:
-    explicit NearFaces(const std::vector<TopoDS_Shape>& faces) : all(faces)
-    {
-        boxes.reserve(faces.size());
-        for (const TopoDS_Shape& face : faces) {
-            Bnd_Box box;
-            BRepBndLib::Add(face, box, Standard_False);
-            box.Enlarge(1e-3);
-            boxes.push_back(box);
-        }
-    }
-
-    // Section points of the circle with the faces near its centre, and for
-    // each point the index of its face among all faces.
-    std::vector<gp_Pnt> section(
-        TViewShape& model, const TopoDS_Shape& circle, const gp_Pnt& centre, std::vector<int>& faceIndex)
-    {
-        Bnd_Box reach;
-        reach.Set(centre);
-        reach.Enlarge(kProbeRadius + 1e-3);
-        near.clear();
-        nearIndex.clear();
-        for (std::size_t k = 0; k < all.size(); ++k) {
-            if (!boxes[k].IsOut(reach)) {
-                near.push_back(all[k]);
-                nearIndex.push_back(static_cast<int>(k));
-            }
-        }
-        std::vector<gp_Pnt> points = model.GetCircleAndFaceSection(circle, near, faceIndex);
-        for (int& k : faceIndex)
-            k = nearIndex[k];
-        return points;
-    }
-
-private:
-    const std::vector<TopoDS_Shape>& all;
-    std::vector<Bnd_Box> boxes;
-    std::vector<TopoDS_Shape> near;
-    std::vector<int> nearIndex;
-};
 
 // Whether the reversed normals of the two section points' faces (pointing
 // into the material) meet in front of both points: the points then lie on
@@ -87,7 +36,8 @@ bool normalsMeetInFront(const gp_Pnt& pA, const gp_Vec& nA, const gp_Pnt& pB, co
     const gp_Vec toA(pA, meet), toB(pB, meet);
     if (toA.Magnitude() < 1e-9 || toB.Magnitude() < 1e-9)
         return false;
-    return toA.Angle(nA) < 5.0 * kDeg && toB.Angle(nB) < 5.0 * kDeg;
+    const double window = korvel::SeamProbe::radians(korvel::SeamProbe::kFrontDegrees);
+    return toA.Angle(nA) < window && toB.Angle(nB) < window;
 }
 
 // The poses that continue the path from `from` along the unit vector u,
@@ -106,6 +56,42 @@ std::vector<LocEuler> extension(const LocEuler& from, const gp_Vec& u, double le
         r -= t;
     }
     return poses;
+}
+
+enum class PathEnd { Start, End };
+
+// Fits one end of the non-empty pose list to that end's length d: for d > 0
+// the end pose moves onto the seam point d inside that end (when it is more
+// than 1e-4 away; its angles stay); for d < 0 poses continue the path by -d
+// beyond that end, along the seam's tangent there (turned outward at the
+// start), each turned like the end pose. A null tangent there raises the
+// kernel's construction error ("gp_Vec::Normalized() - vector has zero
+// norm" at the start, "gp_Vec::Normalize() - ..." at the end).
+void fitEnd(std::vector<LocEuler>& list, const TGeoCurve& seam, PathEnd end, double d, double step)
+{
+    const opencascade::handle<Geom_Curve> curve = seam.getCurve();
+    const bool atStart = end == PathEnd::Start;
+    LocEuler& endPose = atStart ? list.front() : list.back();
+    if (d > 0.0) {
+        const gp_Pnt q = curve->Value(atStart ? seam.paramToStart(d) : seam.paramToEnd(d));
+        if (q.Distance(endPose.loc) > 1e-4)
+            endPose.loc = q;
+        return;
+    }
+    if (!(d < 0.0))
+        return;
+    gp_Pnt p;
+    gp_Vec outward;
+    curve->D1(atStart ? curve->FirstParameter() : curve->LastParameter(), p, outward);
+    if (atStart)
+        outward = (-outward).Normalized();
+    else
+        outward.Normalize();
+    const std::vector<LocEuler> added = extension(endPose, outward, -d, step);
+    if (atStart)
+        list.insert(list.begin(), added.rbegin(), added.rend());
+    else
+        list.insert(list.end(), added.begin(), added.end());
 }
 
 } // namespace
@@ -198,7 +184,10 @@ void TWorkPath::checkWireSection(const std::vector<TopoDS_Shape>& faces,
     const std::vector<std::pair<gp_Pnt, gp_Vec>>& samples, std::vector<gp_Vec>& dirs,
     std::vector<std::size_t>& dirSamples)
 {
-    NearFaces nearFaces(faces);
+    const korvel::SeamProbe::FaceReach reach(faces);
+    const double maxPair = korvel::SeamProbe::radians(korvel::SeamProbe::kMaxPairDegrees);
+    const double closing = korvel::SeamProbe::radians(korvel::SeamProbe::kClosingDegrees);
+    const double maxTurn = korvel::SeamProbe::radians(korvel::SeamProbe::kMaxTurnDegrees);
     auto stop = [&]() {
         dirs.clear();
         dirSamples.clear();
@@ -210,10 +199,8 @@ void TWorkPath::checkWireSection(const std::vector<TopoDS_Shape>& faces,
     for (std::size_t i = 0; i < samples.size();) {
         const gp_Pnt& P = samples[i].first;
         const gp_Vec& T = samples[i].second;
-        const TopoDS_Edge circle
-            = BRepBuilderAPI_MakeEdge(gp_Circ(gp_Ax2(P, gp_Dir(T.Normalized())), kProbeRadius)).Edge();
         std::vector<int> faceIndex;
-        const std::vector<gp_Pnt> points = nearFaces.section(*model, circle, P, faceIndex);
+        const std::vector<gp_Pnt> points = korvel::SeamProbe::sectionAt(reach, P, T.Normalized(), faceIndex);
         const auto isPoint = [&points](int k) { return k >= 0 && k < static_cast<int>(points.size()); };
         if (points.size() < 2) {
             ++i;
@@ -250,16 +237,19 @@ void TWorkPath::checkWireSection(const std::vector<TopoDS_Shape>& faces,
         }
         const gp_Vec vA(P, points[a]), vB(P, points[b]);
         const double opening = vA.Angle(vB);
-        if (opening > 171.0 * kDeg) {
+        if (opening > maxPair) {
             freshPair = true;
             continue;
         }
         AdjWeldTwoFaceAngle = opening;
         gp_Vec w = (vA + vB).Normalized();
-        if (w.Angle(vA) < 22.5 * kDeg)
+        if (w.Angle(vA) < closing)
             return; // the faces close up: the seam ends here
         w.Reverse();
-        if (!dirs.empty() && w.Angle(dirs.back()) > 22.5 * kDeg) {
+        // The torch turns with the seam: only the turn beyond the seam's
+        // own, since the last direction's sample, counts.
+        if (!dirs.empty()
+            && w.Angle(SeamPoseSteps::turnedWithSeam(dirs.back(), samples[dirSamples.back()].second, T)) > maxTurn) {
             freshPair = true;
             continue;
         }
@@ -325,29 +315,8 @@ std::vector<LocEuler> TWorkPath::GeneCurOrgPts()
     list.assign(
         initPts.begin() + static_cast<std::ptrdiff_t>(cutStart), initPts.end() - static_cast<std::ptrdiff_t>(cutEnd));
 
-    if (s > 0.0) {
-        const gp_Pnt q = curve->Value(weld_curve.paramToStart(s));
-        if (q.Distance(list.front().loc) > 1e-4)
-            list.front().loc = q;
-    } else if (s < 0.0) {
-        gp_Pnt p;
-        gp_Vec t;
-        curve->D1(curve->FirstParameter(), p, t);
-        const std::vector<LocEuler> before = extension(list.front(), (-t).Normalized(), -s, pointStep);
-        list.insert(list.begin(), before.rbegin(), before.rend());
-    }
-    if (e > 0.0) {
-        const gp_Pnt q = curve->Value(weld_curve.paramToEnd(e));
-        if (q.Distance(list.back().loc) > 1e-4)
-            list.back().loc = q;
-    } else if (e < 0.0) {
-        gp_Pnt p;
-        gp_Vec u;
-        curve->D1(curve->LastParameter(), p, u);
-        u.Normalize();
-        const std::vector<LocEuler> after = extension(list.back(), u, -e, pointStep);
-        list.insert(list.end(), after.begin(), after.end());
-    }
+    fitEnd(list, weld_curve, PathEnd::Start, s, pointStep);
+    fitEnd(list, weld_curve, PathEnd::End, e, pointStep);
     return list;
 }
 

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "fixtures/model/ViewShapes.h"
 #include "fixtures/kernel/Tray.h"
+#include "fixtures/model/ViewShapes.h"
 #include "workpieces/model/TGetLocalModelMesh.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "fixtures/model/ViewShapes.h"
 #include "fixtures/kernel/Tray.h"
+#include "fixtures/model/ViewShapes.h"
 #include "shapes/TCollisionBox.h"
 
 namespace {

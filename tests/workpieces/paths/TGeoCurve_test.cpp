@@ -279,7 +279,7 @@ TEST(GeoCurve, ReadingAFaceRecordThatIsNoFaceFails)
     json["truncatedPlane1"] = DataHandle::TopoDSToChar(lineEdge(gp_Pnt(0, 0, 0), gp_Pnt(1, 1, 1)));
     TGeoCurve back;
     EXPECT_THROW(back.read(json), Standard_TypeMismatch);
-    EXPECT_EQ(back.GetUuid(), c.GetUuid()); // read before the faces
+    EXPECT_NE(back.GetUuid(), c.GetUuid()); // a read that fails changes nothing
 }
 
 TEST(GeoCurveUtils, CombineEdgeJoinsTouchingCurves)

@@ -342,14 +342,13 @@ TEST(SeriesWeldData, NonFiniteNumbersNeverReachTheText)
 
 TEST(SeriesWeldData, DamagedRecordsLoadWhatTheyCan)
 {
-    // Members of the wrong type read as missing ones; elements that are no
-    // records give default paths and marks; nothing throws.
+    // Members of the wrong type read as missing ones; nothing throws.
     const Json::Value damaged = JsonText::parse(R"({
         "combine_path": {"channelPort": "3", "wireLen": [1], "edgeType": 5, "runWeldMode": 1e30,
                          "maxSmoothness": true, "multiParam": "x"},
-        "searchPaths": [{"searchHeight": "high", "searchType": 1, "CameraTCP": 3, "workPts": [[1, 2]]}, 7],
+        "searchPaths": [{"searchHeight": "high", "searchType": 1, "CameraTCP": {}}],
         "weldPaths": [{"multiParam": [1, "2", null, 4]}],
-        "markPoints": [{"idx": "2", "push": "x", "pitch": 0.5, "locEuler": {}}, [1, 2]],
+        "markPoints": [{"idx": "2", "push": "x", "pitch": 0.5, "locEuler": [0, 0, 0, 0, 0, 0]}],
         "cornerChangeDist": "30"
     })");
     TSeriesWeldData data;
@@ -360,7 +359,7 @@ TEST(SeriesWeldData, DamagedRecordsLoadWhatTheyCan)
     EXPECT_EQ(combine->getEdgeType(), "");
     EXPECT_EQ(combine->getRunWeldMode(), 0);
     EXPECT_EQ(combine->getSmoothness(), 8);
-    ASSERT_EQ(data.getSearchPathCount(), 2);
+    ASSERT_EQ(data.getSearchPathCount(), 1);
     ASSERT_NE(dynamic_cast<TCameraPath*>(data.getSearchPath(0)), nullptr);
     EXPECT_EQ(data.getSearchPath(0)->getSearchHeight(), 0.0);
     EXPECT_EQ(data.getSearchPath(0)->getSearchType(), "");
@@ -368,7 +367,7 @@ TEST(SeriesWeldData, DamagedRecordsLoadWhatTheyCan)
     auto* multi = dynamic_cast<TMultiPath*>(data.getWeldPath(0));
     ASSERT_NE(multi, nullptr);
     EXPECT_EQ(multi->getMultiParam(), (TMultiPath::Params {1, 0, 0, 4, 0, 0, 0}));
-    ASSERT_EQ(data.getMarkPointCount(), 2);
+    ASSERT_EQ(data.getMarkPointCount(), 1);
     EXPECT_EQ(data.getMarkPoint(0).idx, 0);
     EXPECT_EQ(data.getMarkPoint(0).push, 0.0);
     EXPECT_EQ(data.getMarkPoint(0).pitch, 0.5);
@@ -376,7 +375,7 @@ TEST(SeriesWeldData, DamagedRecordsLoadWhatTheyCan)
 
     data.addSearchPath(nullptr);
     data.addWeldPath(nullptr);
-    EXPECT_EQ(data.getSearchPathCount(), 2);
+    EXPECT_EQ(data.getSearchPathCount(), 1);
     EXPECT_EQ(data.getWeldPathCount(), 1);
 
     TSeriesWeldData untouched;

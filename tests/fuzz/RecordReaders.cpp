@@ -1,0 +1,231 @@
+#include "fuzz/RecordReaders.h"
+
+#include <json/json.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "bravix/DataHandle.h"
+#include "bravix/GrpState.h"
+#include "bravix/gpHandle.h"
+#include "shapes/TViewShapeUtils.h"
+#include "workpieces/paths/PathOwnership.h"
+#include "workpieces/paths/TGeoCurve.h"
+#include "workpieces/paths/TMarkPoint.h"
+#include "workpieces/paths/TSeriesWeldData.h"
+#include "workpieces/paths/TWeldPointData.h"
+
+namespace {
+
+using Written = std::optional<Json::Value>;
+
+std::optional<Json::Value> parse(std::string_view text)
+{
+    Json::CharReaderBuilder builder;
+    builder["stackLimit"] = 200;
+    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::Value value;
+    std::string errors;
+    if (!reader->parse(text.data(), text.data() + text.size(), &value, &errors))
+        return std::nullopt;
+    return value;
+}
+
+Written curve(const Json::Value& json)
+{
+    TGeoCurve c;
+    try {
+        if (!c.read(json))
+            return std::nullopt;
+    } catch (const Standard_Failure&) {
+        return std::nullopt; // a truncation text that is no face: the read's own failure
+    }
+    return c.ToJson();
+}
+
+Written viewShape(const Json::Value& json)
+{
+    const opencascade::handle<TViewShape> shape = TViewShapeUtils::LoadFromJson(json);
+    if (shape.IsNull())
+        return std::nullopt;
+    return TViewShapeUtils::exportToJson(shape, true);
+}
+
+template <class Path>
+Json::Value written(const Path& path)
+{
+    Json::Value json;
+    path->ToJson(json);
+    return json;
+}
+
+// Every path reader: the search-path and weld-path families (each creates
+// the class that wrote the record) and the plain work path.
+Written path(const Json::Value& json)
+{
+    Json::Value out(Json::objectValue);
+    if (workpieces::OwnedPath<TSearchPath> search {workpieces::readSearchPath(json)})
+        out["search"] = written(search);
+    if (workpieces::OwnedPath<TWeldPath> weld {workpieces::readWeldPath(json)})
+        out["weld"] = written(weld);
+    workpieces::OwnedPath<TWorkPath> work(new TWorkPath());
+    if (work->FromJson(json))
+        out["work"] = written(work);
+    if (out.empty())
+        return std::nullopt;
+    return out;
+}
+
+Written series(const Json::Value& json)
+{
+    TSeriesWeldData data;
+    if (!data.FromJson(json))
+        return std::nullopt;
+    Json::Value out;
+    data.ToJson(out);
+    return out;
+}
+
+// Seam ends and marks: a record is read as each.
+Written seamEnd(const Json::Value& json)
+{
+    Json::Value out(Json::objectValue);
+    TWeldPointData end(gp_Pnt(0.0, 0.0, 0.0));
+    if (end.FromJson(json))
+        end.ToJson(out["end"]);
+    TMarkPoint mark;
+    if (mark.FromJson(json))
+        out["mark"] = mark.ToJson();
+    if (out.empty())
+        return std::nullopt;
+    return out;
+}
+
+// Robot states, poses and placements: a record is read as each.
+Written state(const Json::Value& json)
+{
+    Json::Value out(Json::objectValue);
+    TGrpState grp;
+    if (grp.fromJson(json))
+        out["state"] = grp.toJson();
+    LocEuler pose;
+    if (pose.FromJson(json))
+        out["pose"] = pose.ToJson();
+    gp_Trsf trsf;
+    if (gpHandle::jsonArr2Trsf(json, trsf))
+        out["trsf"] = gpHandle::trsf2jsonArr(trsf);
+    if (out.empty())
+        return std::nullopt;
+    return out;
+}
+
+const std::map<std::string, std::function<Written(const Json::Value&)>>& jsonReaders()
+{
+    static const std::map<std::string, std::function<Written(const Json::Value&)>> readers = {
+        {"curve", curve},
+        {"view_shape", viewShape},
+        {"path", path},
+        {"series", series},
+        {"seam_end", seamEnd},
+        {"state", state},
+    };
+    return readers;
+}
+
+// Shape texts are read as the kernel's text; what loads is written in both
+// forms the system writes (the binary one as truncation faces are).
+std::optional<std::string> shapeText(std::string_view text)
+{
+    const TopoDS_Shape shape = DataHandle::StringToTopoDS(std::string(text));
+    if (shape.IsNull())
+        return std::nullopt;
+    return DataHandle::TopoDSToSettledChar(shape) + "\n" + DataHandle::TopoDSToBRepText(shape);
+}
+
+// A display-shape record without its leaves' BRep texts (see checkRoundTrip).
+Json::Value withoutShapeTexts(Json::Value record)
+{
+    if (record.isObject()) {
+        record.removeMember("data");
+        if (record["childs"].isArray()) {
+            for (Json::Value& child : record["childs"])
+                child = withoutShapeTexts(child);
+        }
+    }
+    return record;
+}
+
+} // namespace
+
+namespace RecordReaders {
+
+const std::vector<std::string>& families()
+{
+    static const std::vector<std::string> all
+        = {"curve", "shape_text", "view_shape", "path", "series", "seam_end", "state"};
+    return all;
+}
+
+std::optional<std::string> load(const std::string& family, std::string_view text)
+{
+    if (family == "shape_text")
+        return shapeText(text);
+    const auto reader = jsonReaders().find(family);
+    if (reader == jsonReaders().end())
+        return std::nullopt;
+    const std::optional<Json::Value> json = parse(text);
+    if (!json)
+        return std::nullopt;
+    const Written out = reader->second(*json);
+    if (!out)
+        return std::nullopt;
+    return DataHandle::JsonToString(*out);
+}
+
+std::string checkRoundTrip(const std::string& family, std::string_view text)
+{
+    const std::optional<std::string> first = load(family, text);
+    if (!first)
+        return "";
+    if (family == "shape_text") {
+        // Each written form loads again. Reading renormalises directions
+        // and rebuilds placements (BRep text holds them at 15 digits), so a
+        // shape text loads to the same shape within an ulp, not always to
+        // the same text: the records that must write back what they read
+        // keep the text (seam curves, checked in the "curve" family).
+        const std::size_t split = first->find('\n');
+        const std::string forms[2] = {first->substr(0, split), first->substr(split + 1)};
+        for (int form = 0; form < 2; ++form) {
+            if (!load(family, forms[form]))
+                return std::string(form == 0 ? "the binary" : "the BRep") + " text it writes does not load";
+        }
+        return "";
+    }
+    const std::optional<Json::Value> record = parse(*first);
+    if (!record)
+        return "writes a text that is no JSON: " + *first;
+    // The written record holds every reader's output; each must load again
+    // as its own family and write itself once more.
+    const std::optional<std::string> second = load(family, *first);
+    if (family == "path" || family == "seam_end" || family == "state") {
+        for (const std::string& part : record->getMemberNames()) {
+            const std::string partText = DataHandle::JsonToString((*record)[part]);
+            const std::optional<std::string> again = load(family, partText);
+            if (!again)
+                return "the \"" + part + "\" record it writes does not load: " + partText;
+            const std::optional<Json::Value> reread = parse(*again);
+            if (!reread || !reread->isMember(part) || (*reread)[part] != (*record)[part])
+                return "the \"" + part + "\" record it writes loads to another value: " + partText;
+        }
+        return "";
+    }
+    if (!second)
+        return "the record it writes does not load: " + *first;
+    if (family == "view_shape" ? withoutShapeTexts(*parse(*second)) != withoutShapeTexts(*record) : *second != *first)
+        return "the record it writes loads to another value:\n" + *first + "\n" + *second;
+    return "";
+}
+
+} // namespace RecordReaders

@@ -1,0 +1,250 @@
+#include "fuzz/SeedRecords.h"
+
+#include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepLib.hxx>
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <BRepPrimAPI_MakeRevol.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
+#include <GC_MakeArcOfCircle.hxx>
+#include <Geom_OffsetCurve.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <gp_Ax1.hxx>
+#include <gp_Circ.hxx>
+
+#include <cmath>
+
+#include "bravix/DataHandle.h"
+#include "bravix/gpHandle.h"
+#include "fixtures/kernel/SeamParts.h"
+#include "shapes/TViewShapeUtils.h"
+#include "workpieces/paths/TCameraPath.h"
+#include "workpieces/paths/TMarkPoint.h"
+#include "workpieces/paths/TMultiPath.h"
+#include "workpieces/paths/TSeriesWeldData.h"
+#include "workpieces/paths/TWeldPointData.h"
+
+namespace {
+
+LocEuler pose(double i)
+{
+    return LocEuler(gp_Pnt(i / 3.0, -i / 7.0, 0.1 * i), gp_Pnt(M_PI / (i + 3.0), -0.25 * i, std::sqrt(i + 2.0)));
+}
+
+TGrpState state(double v)
+{
+    TGrpState s;
+    s.groupStates["Robot1"]["ARM_J1"] = v / 3.0;
+    s.groupStates["Gantry"]["Gantry_X1"] = 1000.0 + v;
+    s.poses["Robot1"] = pose(v);
+    return s;
+}
+
+TopoDS_Face firstFace(const TopoDS_Shape& shape)
+{
+    return TopoDS::Face(TopExp_Explorer(shape, TopAbs_FACE).Current());
+}
+
+// Seam curves as workpiece edges give them: a line, an arc and a spline,
+// with uncut curves and truncation faces of a plane and a cylinder.
+std::vector<TGeoCurve> curves()
+{
+    TGeoCurve line(BRepBuilderAPI_MakeEdge(gp_Pnt(0.5, 1.0 / 3.0, 2), gp_Pnt(100, 20, 2)).Edge());
+    line.GetTruncatedPlane()[0] = firstFace(BRepPrimAPI_MakeBox(10, 20, 30).Shape());
+    TGeoCurve arc(BRepBuilderAPI_MakeEdge(
+        GC_MakeArcOfCircle(gp_Circ(gp_Ax2(gp_Pnt(1, 2, 3), gp_Dir(0, 0.6, 0.8)), 25), 0.2, 2.0, true).Value())
+                      .Edge());
+    TopoDS_Shape cylinder = BRepPrimAPI_MakeCylinder(5, 10).Shape();
+    BRepMesh_IncrementalMesh(cylinder, 1.0);
+    arc.GetTruncatedPlane()[1] = firstFace(cylinder);
+    TGeoCurve bspline(BRepBuilderAPI_MakeEdge(SeamParts::spline(), 2, 28).Edge());
+    TGeoCurve offset(new Geom_OffsetCurve(SeamParts::spline(), 1.5, gp_Dir(0, 0, 1)), TUuid::createUuid());
+    return {line, arc, bspline, offset, TGeoCurve(gp_Pnt(0, 0, 0), gp_Pnt(10, 10, 0)), TGeoCurve()};
+}
+
+// A workpiece placed off the origin, the model a path is bound to.
+opencascade::handle<TViewShape> workpiece()
+{
+    opencascade::handle<TViewShape> model = new TViewShape(BRepPrimAPI_MakeBox(100, 50, 20).Shape());
+    gp_Trsf placement;
+    placement.SetRotation(gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), 0.25);
+    placement.SetTranslationPart(gp_Vec(100.0 / 3.0, -5, 12));
+    model->SetLocalTransformation(new TopLoc_Datum3D(placement));
+    return model;
+}
+
+template <class Path>
+Path& filled(Path& path, double v)
+{
+    path.setWorkPts({pose(v), pose(v + 1)});
+    std::vector<LocEuler> init = {pose(v + 2)};
+    path.setInitPts(init);
+    path.ChangeStateList().push_back(state(v));
+    path.ChangeMoveList().push_back(state(v + 1));
+    path.getArmNames().push_back("Robot1");
+    path.setDistToStart(2.5);
+    path.setDistToEnd(1.0 / 3.0);
+    path.setSafeHeight(75.25);
+    return path;
+}
+
+template <class Path>
+std::string recordText(Path& path)
+{
+    Json::Value json;
+    path.ToJson(json);
+    return DataHandle::JsonToString(json);
+}
+
+std::vector<std::string> curveRecords()
+{
+    std::vector<std::string> records;
+    for (const TGeoCurve& c : curves())
+        records.push_back(DataHandle::JsonToString(c.ToJson()));
+    return records;
+}
+
+std::vector<std::string> shapeTexts()
+{
+    TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(-1, 2.5, 1.0 / 3.0), 10, 20, 30).Shape();
+    TopoDS_Shape cylinder = BRepPrimAPI_MakeCylinder(5, 10).Shape();
+    BRepMesh_IncrementalMesh(cylinder, 1.0);
+    TopoDS_Shape sphere = BRepPrimAPI_MakeSphere(gp_Pnt(3, 4, 5), 7).Shape();
+    // Swept faces: surfaces of extrusion and revolution over a spline.
+    const TopoDS_Edge edge = BRepBuilderAPI_MakeEdge(SeamParts::spline()).Edge();
+    TopoDS_Shape prism = BRepPrimAPI_MakePrism(edge, gp_Vec(0, 0, 10)).Shape();
+    TopoDS_Shape revol = BRepPrimAPI_MakeRevol(edge, gp_Ax1(gp_Pnt(0, -20, 0), gp_Dir(1, 0, 0)), 1.0).Shape();
+    // Continuities between faces (a fused part) and polygons of a free wire.
+    TopoDS_Shape fused
+        = BRepAlgoAPI_Fuse(box, BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(4, 12, 30), gp::DZ()), 3, 8).Shape()).Shape();
+    BRepLib::EncodeRegularity(fused);
+    TopoDS_Shape wire = BRepBuilderAPI_MakePolygon(gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0), gp_Pnt(1, 1, 0)).Shape();
+    BRepMesh_IncrementalMesh(wire, 0.1);
+    std::vector<std::string> texts;
+    for (const TopoDS_Shape& s :
+        {box, cylinder, sphere, prism, revol, TopoDS_Shape(firstFace(cylinder)), fused, wire}) {
+        texts.push_back(DataHandle::TopoDSToChar(s));
+        texts.push_back(DataHandle::TopoDSToBRepText(s));
+    }
+    return texts;
+}
+
+std::vector<std::string> viewShapeRecords()
+{
+    TopoDS_Shape cylinder = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(1, 2, 3), gp_Dir(0, 1, 0)), 5, 10).Shape();
+    opencascade::handle<TViewShape> leaf = new TViewShape(BRepPrimAPI_MakeBox(10, 20, 30).Shape());
+    leaf->SetColor(Quantity_Color(0.25, 0.5, 1.0 / 3.0, Quantity_TOC_RGB));
+    opencascade::handle<TViewShape> other = new TViewShape(cylinder);
+    gp_Trsf turn;
+    turn.SetRotation(gp_Ax1(gp_Pnt(1, 1, 1), gp_Dir(0, 1, 1)), 0.3);
+    other->SetLocalTransformation(new TopLoc_Datum3D(turn));
+    opencascade::handle<TViewShape> group = new TViewShape();
+    group->AddChild(leaf);
+    group->AddChild(other);
+    return {DataHandle::JsonToString(TViewShapeUtils::exportToJson(leaf, true)),
+        DataHandle::JsonToString(TViewShapeUtils::exportToJson(group, true))};
+}
+
+std::vector<std::string> pathRecords()
+{
+    const std::vector<TGeoCurve> seams = curves();
+    TWorkPath work;
+    work.init(seams[0], workpiece());
+    TSearchPath search;
+    search.init(seams[1], workpiece());
+    TCameraPath camera;
+    camera.setCameraState(state(9));
+    TWeldPath weld;
+    weld.init(seams[2], workpiece());
+    weld.SetSmoothness(4);
+    TMultiPath pass({1.0 / 3.0, 2, 3, 4, 5, 12.5, 3.7});
+    return {recordText(filled(work, 1)), recordText(filled(search, 2)), recordText(filled(camera, 3)),
+        recordText(filled(weld, 4)), recordText(filled(pass, 5))};
+}
+
+TMarkPoint mark(int idx)
+{
+    TMarkPoint m;
+    m.locEuler = pose(idx);
+    m.idx = idx;
+    m.gantryPnt = gp_Pnt(idx * 100.0 / 3.0, 2.5, -idx);
+    m.selfRotate = idx / 7.0;
+    return m;
+}
+
+std::vector<std::string> seriesRecords()
+{
+    const std::vector<TGeoCurve> seams = curves();
+    TSeriesWeldData series;
+    auto* search = new TSearchPath();
+    series.addSearchPath(&filled(*search, 1));
+    auto* camera = new TCameraPath();
+    series.addSearchPath(&filled(*camera, 2));
+    auto* weld = new TWeldPath();
+    weld->init(seams[0], workpiece());
+    series.addWeldPath(&filled(*weld, 3));
+    series.addWeldPath(new TMultiPath({1, 2, 3, 4, 5, 6, 7}));
+    series.addMarkPoint(mark(2));
+    series.addMarkPoint(mark(5));
+    Json::Value json;
+    series.ToJson(json);
+    Json::Value empty;
+    TSeriesWeldData().ToJson(empty);
+    return {DataHandle::JsonToString(json), DataHandle::JsonToString(empty)};
+}
+
+std::vector<std::string> seamEndRecords()
+{
+    const std::vector<TGeoCurve> seams = curves();
+    TWeldPointData corner(gp_Pnt(1.0 / 3.0, 2, 3));
+    corner.cornerType = -1;
+    corner.isCrossSearch = true;
+    corner.curves = {seams[0], seams[1]};
+    Json::Value cornerJson;
+    corner.ToJson(cornerJson);
+    Json::Value freeJson;
+    TWeldPointData(gp_Pnt(4, 5, 6)).ToJson(freeJson);
+    return {DataHandle::JsonToString(cornerJson), DataHandle::JsonToString(freeJson),
+        DataHandle::JsonToString(mark(3).ToJson())};
+}
+
+std::vector<std::string> stateRecords()
+{
+    gp_Trsf scaled;
+    scaled.SetScale(gp_Pnt(1, 2, 3), 1.5);
+    gp_Trsf turn;
+    turn.SetRotation(gp_Ax1(gp_Pnt(1, 2, 3), gp_Dir(1, 2, 3)), 0.7);
+    return {DataHandle::JsonToString(state(1).toJson()), DataHandle::JsonToString(TGrpState().toJson()),
+        DataHandle::JsonToString(pose(2).ToJson()), DataHandle::JsonToString(gpHandle::trsf2jsonArr(turn * scaled)),
+        DataHandle::JsonToString(gpHandle::trsf2jsonArr(turn))};
+}
+
+} // namespace
+
+namespace SeedRecords {
+
+std::vector<std::string> of(const std::string& family)
+{
+    if (family == "curve")
+        return curveRecords();
+    if (family == "shape_text")
+        return shapeTexts();
+    if (family == "view_shape")
+        return viewShapeRecords();
+    if (family == "path")
+        return pathRecords();
+    if (family == "series")
+        return seriesRecords();
+    if (family == "seam_end")
+        return seamEndRecords();
+    if (family == "state")
+        return stateRecords();
+    return {};
+}
+
+} // namespace SeedRecords

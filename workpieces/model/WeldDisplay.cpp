@@ -1,0 +1,165 @@
+#include "workpieces/model/WeldDisplay.h"
+
+#include <AIS_InteractiveContext.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
+#include <BRepOffsetAPI_MakePipe.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <Geom_Circle.hxx>
+#include <Geom_TrimmedCurve.hxx>
+#include <Graphic3d_ZLayerId.hxx>
+#include <Resource_Unicode.hxx>
+#include <Standard_Failure.hxx>
+#include <TopoDS_Wire.hxx>
+#include <gp_Ax2.hxx>
+#include <gp_Circ.hxx>
+#include <gp_Quaternion.hxx>
+
+#include <initializer_list>
+#include <stdexcept>
+
+#include "bravix/ShapeHandleModel.h"
+#include "bravix/gpHandle.h"
+#include "workpieces/model/ProbeArc.h"
+#include "workpieces/model/TWeldSeam.h"
+#include "workpieces/model/TWorkpiece.h"
+#include "workpieces/paths/TWorkPath.h"
+
+namespace {
+
+// End of the edge in travel order and the unit direction of travel there.
+void edgeEnd(const TopoDS_Edge& edge, bool start, gp_Pnt& point, gp_Vec& direction)
+{
+    double f = 0.0, l = 0.0;
+    const opencascade::handle<Geom_Curve> curve = BRep_Tool::Curve(edge, f, l);
+    if (curve.IsNull())
+        throw std::out_of_range("invalid vector subscript");
+    const bool reversed = edge.Orientation() == TopAbs_REVERSED;
+    curve->D1(start != reversed ? f : l, point, direction);
+    direction.Normalize();
+    if (reversed)
+        direction.Reverse();
+}
+
+TopoDS_Wire wireOf(std::initializer_list<TopoDS_Edge> edges)
+{
+    BRepBuilderAPI_MakeWire wire;
+    for (const TopoDS_Edge& edge : edges)
+        wire.Add(edge);
+    return wire.Wire();
+}
+
+// The cross-section centred on the origin of `axes`: the sector over `arc` of
+// the circle of `radius` on those axes, or the whole circle.
+TopoDS_Wire profile(const gp_Ax2& axes, double radius, const ProbeArc::Arc* arc)
+{
+    const gp_Circ circle(axes, radius);
+    if (arc == nullptr)
+        return wireOf({BRepBuilderAPI_MakeEdge(circle).Edge()});
+    const opencascade::handle<Geom_TrimmedCurve> trimmed
+        = new Geom_TrimmedCurve(new Geom_Circle(circle), arc->from, arc->to);
+    const gp_Pnt centre = axes.Location();
+    const gp_Pnt q0 = trimmed->StartPoint(), q1 = trimmed->EndPoint();
+    return wireOf({BRepBuilderAPI_MakeEdge(centre, q0).Edge(), BRepBuilderAPI_MakeEdge(trimmed).Edge(),
+        BRepBuilderAPI_MakeEdge(q1, centre).Edge()});
+}
+
+TopoDS_Shape transformed(const TopoDS_Shape& shape, const gp_Trsf& trsf)
+{
+    return BRepBuilderAPI_Transform(shape, trsf, false).Shape();
+}
+
+} // namespace
+
+namespace WeldDisplay {
+
+gp_Trsf seamToWorld(const TWeldSeam& seam)
+{
+    const TWorkpiece* workpiece = seam.getOwner();
+    if (workpiece == nullptr || workpiece->GetViewShape().IsNull())
+        return gp_Trsf();
+    return workpiece->getTransformation() * seam.getCurrentTrsf().Inverted();
+}
+
+TopoDS_Compound sweep(const TopoDS_Edge& seam, const TopoDS_Shape& material, Radii radii)
+{
+    gp_Pnt p0, p1;
+    gp_Vec t0, t1;
+    edgeEnd(seam, true, p0, t0);
+    edgeEnd(seam, false, p1, t1);
+
+    const gp_Ax2 probeAxes(gpHandle::plusPt(p0, t0), gp_Dir(t0));
+    const gp_Circ probe(probeAxes, radii.probe);
+    const ProbeArc::Arc free = ProbeArc::outside(probe, material);
+
+    const gp_Ax2 beadAxes(p0, probeAxes.Direction(), probeAxes.XDirection());
+    const TopoDS_Wire section = profile(beadAxes, radii.bead, free.whole() ? nullptr : &free);
+    BRepOffsetAPI_MakePipe pipe(wireOf({seam}), section);
+    pipe.Build();
+    if (!pipe.IsDone())
+        throw Standard_Failure("the bead could not be swept along the seam");
+
+    const TopoDS_Shape startCap = BRepBuilderAPI_MakeFace(section, false).Shape();
+    gp_Trsf toOrigin, turn, toEnd;
+    toOrigin.SetTranslation(p0, gp::Origin());
+    gp_Quaternion rotation;
+    rotation.SetRotation(t0, t1);
+    turn.SetRotation(rotation);
+    toEnd.SetTranslation(gp::Origin(), p1);
+    const TopoDS_Shape endCap = transformed(transformed(transformed(startCap, toOrigin), turn), toEnd);
+
+    BRep_Builder builder;
+    TopoDS_Compound bead;
+    builder.MakeCompound(bead);
+    for (const TopoDS_Shape& part : {startCap, pipe.Shape(), endCap})
+        builder.Add(bead, part);
+    return bead;
+}
+
+opencascade::handle<TViewShape> bead(const TWeldSeam& seam, TWorkPath& path, Radii radii)
+{
+    const TWorkpiece* workpiece = seam.getOwner();
+    if (workpiece == nullptr || workpiece->GetViewShape().IsNull())
+        return nullptr;
+    // The bead is built in the seam's frame against the workpiece brought
+    // there, then placed where the seam stands in the world.
+    const gp_Trsf toWorld = seamToWorld(seam);
+    const TopoDS_Shape material
+        = ShapeHandle::getMergeShp(workpiece->GetViewShape()).Moved(TopLoc_Location(toWorld.Inverted()));
+    const TopoDS_Compound bead = sweep(path.getNewCurve().getTopoEdge(false), material, radii);
+    opencascade::handle<TViewShape> shape = new TViewShape(bead, TUuid::createUuid());
+    shape->SetLocalTransformation(toWorld);
+    return shape;
+}
+
+opencascade::handle<AIS_TextLabel> label(const std::string& gbkText, const gp_Pnt& position)
+{
+    TCollection_ExtendedString text;
+    Resource_Unicode::ConvertGBToUnicode(gbkText.c_str(), text);
+    opencascade::handle<AIS_TextLabel> label = new AIS_TextLabel();
+    label->SetText(text);
+    label->SetColor(TWeldSeam::labelColor());
+    label->SetFont("SimHei");
+    label->SetPosition(position);
+    // Set after the colour: a transparency of 1 would leave the text unseen.
+    label->SetTransparency(0.0);
+    label->SetZoomable(false);
+    label->SetZLayer(Graphic3d_ZLayerId_TopOSD);
+    // Mode 1 of a text label draws nothing.
+    label->SetDisplayMode(0);
+    return label;
+}
+
+void moveLabel(const opencascade::handle<AIS_TextLabel>& label, const gp_Trsf& T)
+{
+    if (label.IsNull())
+        return;
+    label->SetPosition(label->Position().Transformed(T));
+    if (label->HasInteractiveContext())
+        label->GetContext()->Redisplay(label, false);
+}
+
+} // namespace WeldDisplay
