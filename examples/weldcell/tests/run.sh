@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# The example host end to end: on the sample cell, on a STEP assembly of
+# three welded plates, and on bad input.
+#   run.sh <weldcell> <weldcell_write_plates> <scratch folder>
+# Without $DISPLAY the runs that render go through a virtual X server.
+set -uo pipefail
+weldcell=$1 write_plates=$2 work=$3
+rm -rf "$work" && mkdir -p "$work"
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+expect() { grep -qE -- "$2" "$1" || fail "$(basename "$1") lacks /$2/"; }
+
+render=()
+[ -n "${DISPLAY:-}" ] || render=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset")
+# A sanitized build checks leaks at exit, after Mesa has unloaded its drivers:
+# the checker cannot name their frames then, and suppress their
+# process-lifetime allocations. Loading the drivers up front keeps them.
+if ldd "$weldcell" | grep -q libasan; then
+  preload=""
+  for lib in /usr/lib/x86_64-linux-gnu/dri/swrast_dri.so /usr/lib/x86_64-linux-gnu/libGLX_mesa.so.0; do
+    [ -e "$lib" ] && preload="$preload $lib"
+  done
+  render+=(env "LD_PRELOAD=${preload# }" "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0")
+fi
+
+# run <name> <expected status> <args...>: output in $work/<name>.out/.err
+run() {
+  local name=$1 status=$2
+  shift 2
+  "${render[@]}" "$weldcell" "$@" >"$work/$name.out" 2>"$work/$name.err"
+  local got=$?
+  [ "$got" -eq "$status" ] || { fail "$name: exit status $got, expected $status"; cat "$work/$name.out" "$work/$name.err"; }
+}
+
+# <png> <width> <height>: a PNG of that size.
+expect_png() {
+  [ -f "$1" ] || { fail "$1 missing"; return; }
+  [ "$(head -c 8 "$1" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || { fail "$1 is not a PNG"; return; }
+  local size
+  size=$(od -An -tu1 -j16 -N8 "$1" | awk '{ print $1*16777216+$2*65536+$3*256+$4 "x" $5*16777216+$6*65536+$7*256+$8 }')
+  [ "$size" = "$2x$3" ] || fail "$1 is $size, expected $2x$3"
+}
+
+# <name>: every step reported, a summary, the project reloaded equal, the
+# image showing the model, a mesh per workpiece, no partial file left.
+expect_complete_run() {
+  local out=$work/$1.out dir=$work/$1
+  for step in 1 2 3 4 5 6 7; do expect "$out" "^\[$step/7\] .* \.\.\. .* \([0-9.]+ s\)$"; done
+  expect "$out" "^Summary$"
+  expect "$out" "^  project +.*project\.json, reloads equal$"
+  expect "$out" "^  greedy +[0-9]+ steps?, [0-9.]+ s: \["
+  expect "$out" "^  genetic +[0-9]+ steps?, [0-9.]+ s: \["
+  expect "$out" "poses reachable"
+  # Planner and kernel chatter stays out of the console.
+  ! grep -qE "Round|Fitness|Release OK|Setting Robots" "$out" || fail "$1: library output on the console"
+  expect "$dir/console.log" "The Welding Order of R1 is:"
+  expect_png "$dir/cell.png" 1280 960
+  share=$(sed -nE 's/^  image .*the model on ([0-9.]+)% of it$/\1/p' "$out")
+  awk -v s="${share:-0}" 'BEGIN { exit !(s >= 5) }' || fail "$1: the image shows the model on ${share:-0}% only"
+  for f in project.json weld-params.json plan.txt; do [ -s "$dir/$f" ] || fail "$1: $f missing"; done
+  [ -z "$(find "$dir" -name '.partial-*')" ] || fail "$1: partial files left"
+  [ ! -e "$dir/project-reloaded.json" ] || fail "$1: the reloaded project differs"
+}
+
+# <name> <message>: exit status 2, one error line, nothing written.
+expect_refused() {
+  local err=$work/$1.err
+  [ "$(wc -l <"$err")" -eq 1 ] || fail "$1: expected one error line, got: $(cat "$err")"
+  expect "$err" "^weldcell: error: $2"
+  [ ! -e "$work/$1" ] || fail "$1: output written for bad input"
+}
+
+# The sample cell: the T-joint's 2 seams and the tray's 8.
+run sample 0 --out "$work/sample"
+expect_complete_run sample
+expect "$work/sample.out" "^\[1/7\] building the sample cell \.\.\. 2 parts \(t-joint, tray\)"
+expect "$work/sample.out" "^\[2/7\] extracting seams \.\.\. 2 workpieces in 1 weld group, 10 seams \(t-joint 2, tray 8\)"
+expect "$work/sample.out" "^  workpiece +tray placed at \(300\.0, 0\.0, 0\.0\)"
+[ "$(grep -c '^  seam ' "$work/sample.out")" -eq 10 ] || fail "sample: the summary does not list 10 seams"
+[ "$(find "$work/sample" -name '*.obj' | wc -l)" -eq 2 ] || fail "sample: expected 2 OBJ meshes"
+[ -s "$work/sample/sample-cell.step" ] || fail "sample: sample-cell.step missing"
+
+# Three welded plates, one part of the file's assembly, placed by it.
+"$write_plates" "$work/plates.step" || fail "plates: the STEP file was not written"
+run plates 0 "$work/plates.step" --out "$work/plates"
+expect_complete_run plates
+expect "$work/plates.out" "^\[1/7\] reading the CAD file \.\.\. 1 part \(weldment\)"
+expect "$work/plates.out" "^\[2/7\] extracting seams \.\.\. 1 workpiece in 1 weld group, 4 seams \(weldment 4\)"
+expect "$work/plates.out" "^  workpiece +weldment placed at \(1000\.0, 500\.0, 0\.0\), box \((799\.9|800\.0), (499\.9|500\.0), -?0\.[01]\)"
+
+# Bad input: exit status 2 and one line naming the file.
+run missing 2 "$work/none.step" --out "$work/missing"
+expect_refused missing "cannot read '.*none\.step': no such file$"
+head -c 4096 /dev/urandom >"$work/garbage.step"
+run garbage 2 "$work/garbage.step" --out "$work/garbage"
+expect_refused garbage "cannot read '.*garbage\.step': not a readable STEP file$"
+: >"$work/empty.igs"
+run empty 2 "$work/empty.igs" --out "$work/empty"
+expect_refused empty "cannot read '.*empty\.igs': the file is empty$"
+echo '{"name": "half a robot"}' >"$work/robot.json"
+run badrobot 2 --robot "$work/robot.json" --out "$work/badrobot"
+expect_refused badrobot "bad robot file '.*robot\.json': \"arm\" is missing$"
+
+[ "$failures" -eq 0 ] && echo "weldcell example: all checks passed"
+exit $((failures > 0))
