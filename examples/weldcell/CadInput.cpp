@@ -117,12 +117,12 @@ std::vector<CadPart> readStep(const std::string& path, const std::string& stem)
     return parts;
 }
 
-// One part per solid when the shape is a compound of solids (each placed by
-// its location), else the whole shape.
+// One part per solid when the shape is a compound of several solids (each
+// placed by its location), else the whole shape.
 std::vector<CadPart> splitSolids(const TopoDS_Shape& shape, const std::string& stem)
 {
     std::vector<CadPart> parts;
-    bool allSolids = shape.ShapeType() == TopAbs_COMPOUND;
+    bool allSolids = shape.ShapeType() == TopAbs_COMPOUND && shape.NbChildren() > 1;
     for (TopoDS_Iterator it(shape); allSolids && it.More(); it.Next())
         allSolids = it.Value().ShapeType() == TopAbs_SOLID || it.Value().ShapeType() == TopAbs_COMPSOLID;
     if (allSolids) {

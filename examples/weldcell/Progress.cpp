@@ -18,11 +18,13 @@ void Progress::begin(const std::string& what)
         first_ = start_;
     ++current_;
     what_ = what;
+    running_ = true;
 }
 
 void Progress::done(const std::string& result)
 {
     const double seconds = secondsBetween(start_, Clock::now());
+    running_ = false;
     std::printf("[%d/%d] %s ... %s (%.2f s)\n", current_, steps_, what_.c_str(), result.c_str(), seconds);
     std::fflush(stdout);
 }

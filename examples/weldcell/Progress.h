@@ -15,6 +15,9 @@ public:
     // Ends the current step with its result (counts, file names).
     void done(const std::string& result);
 
+    // The step that has begun and not ended, or an empty text.
+    std::string running() const { return running_ ? what_ : std::string(); }
+
     // Seconds since the program's first step began.
     double totalSeconds() const;
 
@@ -24,6 +27,7 @@ private:
     int steps_;
     int current_ = 0;
     std::string what_;
+    bool running_ = false;
     Clock::time_point start_ {};
     Clock::time_point first_ {};
 };

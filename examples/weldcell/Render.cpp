@@ -90,8 +90,11 @@ RenderResult renderCell(
     captureConsole("view set-up", [&] { ready = view.InitViewer(); });
     if (!ready)
         throw StepError("no X server to render on: set DISPLAY or run the program under xvfb-run");
-    view.SetPos(width, height);
-    showCell(view, manager);
+    // Building the presentations prints the kernel's font warnings.
+    captureConsole("view scene", [&] {
+        view.SetPos(width, height);
+        showCell(view, manager);
+    });
 
     RenderResult result {width, height, 0.0};
     out.write(name, [&](const std::string& file) {

@@ -233,6 +233,13 @@ public:
         line("time", fixed(progress_.totalSeconds(), 2) + " s");
     }
 
+    // "<step>: " while a step runs, for an error message.
+    std::string failedStep() const
+    {
+        const std::string step = progress_.running();
+        return step.empty() ? step : step + ": ";
+    }
+
     // What the libraries printed, kept out of the console.
     void writeConsoleLog() const
     {
@@ -352,9 +359,9 @@ int main(int argc, char** argv)
         error(e.what());
         return kExitBadInput;
     } catch (const std::exception& e) {
-        error(e.what());
+        error((run ? run->failedStep() : std::string()) + e.what());
     } catch (const Standard_Failure& e) {
-        error(std::string("geometry kernel: ") + e.GetMessageString());
+        error((run ? run->failedStep() : std::string()) + "geometry kernel: " + e.GetMessageString());
     }
     try {
         if (run)

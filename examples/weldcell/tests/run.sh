@@ -53,7 +53,7 @@ expect_complete_run() {
   expect "$out" "^  genetic +[0-9]+ steps?, [0-9.]+ s: \["
   expect "$out" "poses reachable"
   # Planner and kernel chatter stays out of the console.
-  ! grep -qE "Round|Fitness|Release OK|Setting Robots" "$out" || fail "$1: library output on the console"
+  ! grep -vqE '^(\[[1-7]/7\] .*|Summary|  .*|)$' "$out" || fail "$1: library output on the console"
   expect "$dir/console.log" "The Welding Order of R1 is:"
   expect_png "$dir/cell.png" 1280 960
   share=$(sed -nE 's/^  image .*the model on ([0-9.]+)% of it$/\1/p' "$out")
