@@ -2,8 +2,10 @@
 # The example host end to end: on the sample cell, on a STEP assembly of
 # three welded plates, and on bad input.
 #   run.sh <weldcell> <weldcell_write_plates> <scratch folder>
-# Without $DISPLAY the runs that render go through a virtual X server.
+# Without $DISPLAY it runs under a virtual X server.
 set -uo pipefail
+# One virtual X server for the whole run when there is no display.
+[ -n "${DISPLAY:-}" ] || exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$@"
 weldcell=$1 write_plates=$2 work=$3
 rm -rf "$work" && mkdir -p "$work"
 
@@ -11,8 +13,7 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 expect() { grep -qE -- "$2" "$1" || fail "$(basename "$1") lacks /$2/"; }
 
-render=()
-[ -n "${DISPLAY:-}" ] || render=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset")
+launch=()
 # A sanitized build checks leaks at exit, after Mesa has unloaded its drivers:
 # the checker cannot name their frames then, and suppress their
 # process-lifetime allocations. Loading the drivers up front keeps them.
@@ -21,14 +22,14 @@ if ldd "$weldcell" | grep -q libasan; then
   for lib in /usr/lib/x86_64-linux-gnu/dri/swrast_dri.so /usr/lib/x86_64-linux-gnu/libGLX_mesa.so.0; do
     [ -e "$lib" ] && preload="$preload $lib"
   done
-  render+=(env "LD_PRELOAD=${preload# }" "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0")
+  launch+=(env "LD_PRELOAD=${preload# }" "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0")
 fi
 
 # run <name> <expected status> <args...>: output in $work/<name>.out/.err
 run() {
   local name=$1 status=$2
   shift 2
-  "${render[@]}" "$weldcell" "$@" >"$work/$name.out" 2>"$work/$name.err"
+  "${launch[@]}" "$weldcell" "$@" >"$work/$name.out" 2>"$work/$name.err"
   local got=$?
   [ "$got" -eq "$status" ] || { fail "$name: exit status $got, expected $status"; cat "$work/$name.out" "$work/$name.err"; }
 }
@@ -92,7 +93,8 @@ expect "$work/plates.out" "^  workpiece +weldment placed at \(1000\.0, 500\.0, 0
 # Bad input: exit status 2 and one line naming the file.
 run missing 2 "$work/none.step" --out "$work/missing"
 expect_refused missing "cannot read '.*none\.step': no such file$"
-head -c 4096 /dev/urandom >"$work/garbage.step"
+# 4 KiB of fixed pseudo-random bytes.
+LC_ALL=C awk 'BEGIN { srand(7); for (i = 0; i < 4096; i++) printf "%c", int(rand() * 256) }' >"$work/garbage.step"
 run garbage 2 "$work/garbage.step" --out "$work/garbage"
 expect_refused garbage "cannot read '.*garbage\.step': not a readable STEP file$"
 : >"$work/empty.igs"
