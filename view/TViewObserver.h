@@ -13,7 +13,10 @@ class TViewShape;
 // model object it shows, hides, moves or removes the object's display shapes
 // and text labels, as the object's flags and its display shapes' flags say.
 // It never redraws; the host redraws when it wants. It keeps no state about
-// the objects it mirrors and takes no lock.
+// the objects it mirrors and takes no lock. A host gets the view's own
+// observer from THalvik::ViewObserver() and registers it with each model
+// object (AddObserver); the view owns it, so the objects must not update
+// after the view is gone.
 class TViewObserver : public TObserver {
 public:
     explicit TViewObserver(const opencascade::handle<AIS_InteractiveContext>& context);
