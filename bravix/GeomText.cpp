@@ -269,10 +269,10 @@ bool TextFields::real(double& value)
     const std::string_view token = next();
     if (token.empty())
         return false;
+    // Numbers as the kernel writes them: no leading plus (which its readers
+    // take in some places and not in others).
     const char* begin = token.data();
     const char* end = begin + token.size();
-    if (*begin == '+')
-        ++begin; // the kernel's reader takes a leading plus; from_chars does not
     const auto result = std::from_chars(begin, end, value);
     return result.ec == std::errc() && result.ptr == end && std::isfinite(value) && std::abs(value) <= kMaxMagnitude;
 }

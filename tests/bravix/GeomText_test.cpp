@@ -105,6 +105,7 @@ TEST(GeomText, DamagedCurveTextsGiveNoCurve)
         {"unknown type", "10 0 0 0"},
         {"integer written as a fraction", "7 0 0 3.5 4 2 0 0 0 1 1 1 2 2 2 3 3 3 0 4 30 4"},
         {"text after the curve", circle + " 7"},
+        {"number with a plus (found by fuzzing)", "8 0.2 2\n2 1 2 3 0 0.6 0.8 0 0.8 -0.6 +-1 0 0 25\n"},
         {"nested trims beyond any record", nested + circle},
     };
     for (const Case& c : cases)

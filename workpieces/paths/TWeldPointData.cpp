@@ -1,5 +1,6 @@
 #include "workpieces/paths/TWeldPointData.h"
 
+#include <Standard_Failure.hxx>
 #include <Standard_NullObject.hxx>
 
 #include "bravix/DataHandle.h"
@@ -33,10 +34,14 @@ bool TWeldPointData::FromJson(const Json::Value& json)
     std::vector<TGeoCurve> readCurves;
     const Json::Value& list = json["curves"];
     if (list.isArray()) {
-        for (const Json::Value& record : list) {
-            readCurves.emplace_back();
-            if (!readCurves.back().read(record))
-                return false;
+        try {
+            for (const Json::Value& record : list) {
+                readCurves.emplace_back();
+                if (!readCurves.back().read(record))
+                    return false;
+            }
+        } catch (const Standard_Failure&) {
+            return false; // a truncation face that is no face
         }
     }
     location = readLocation;

@@ -1,5 +1,6 @@
 #include "workpieces/paths/PathRecordLists.h"
 
+#include <BRepBuilderAPI_MakeEdge.hxx>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -195,6 +196,10 @@ TEST(PathRecordLists, DamagedSeamEndsAndMarksAreRefused)
     std::vector<Damage> endDamages
         = curveTextDamages("curves[1].data", [](Json::Value& r) -> Json::Value& { return r["curves"][1]["data"]; });
     endDamages.push_back({"location as text", [](Json::Value& r) { r["location"] = "1 2 3"; }});
+    endDamages.push_back({"truncation face that is no face", [](Json::Value& r) {
+                              r["curves"][0]["truncatedPlane1"] = DataHandle::TopoDSToChar(
+                                  BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(1, 1, 1)).Edge());
+                          }});
     endDamages.push_back(
         {"location of two numbers", [](Json::Value& r) { r["location"] = JsonText::parse("[1, 2]"); }});
     TWeldPointData end(gp_Pnt(0, 0, 0));
