@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "bravix/ShapeHandleCurves.h"
+#include "bravix/ShapeHandleSeams.h"
 
 namespace SeamProbe {
 
@@ -87,11 +88,11 @@ bool edgeCrossesFace(const TopoDS_Edge& segment, const TopoDS_Face& face)
     return intersector.NbPoints() > 0;
 }
 
-ProbeScene::ProbeScene(const ShapeMap& faceMap)
+ProbeScene::ProbeScene(const ShapeMap& faceMap) : positions(faceMap)
 {
     faces.reserve(faceMap.Extent());
     for (int i = 1; i <= faceMap.Extent(); ++i)
-        faces.push_back({faceMap(i), boxOf(faceMap(i), OnFaceTol), nullptr});
+        faces.push_back({faceMap(i), boxOf(faceMap(i), OnFaceTol), nullptr, nullptr});
 }
 
 std::vector<TopoDS_Face> ProbeScene::facesAt(const gp_Pnt& p) const
@@ -140,6 +141,24 @@ bool ProbeScene::insideMaterial(const gp_Pnt& p) const
             return false;
     }
     return true;
+}
+
+std::vector<std::shared_ptr<BRepClass_FaceExplorer>> ProbeScene::explorersOf(
+    const std::vector<TopoDS_Face>& wanted) const
+{
+    std::vector<std::shared_ptr<BRepClass_FaceExplorer>> explorers;
+    for (const TopoDS_Face& face : wanted) {
+        const int position = face.IsNull() ? 0 : positions.FindIndex(face);
+        if (position == 0 || !faces[position - 1].shape.IsEqual(face)) {
+            explorers.push_back(face.IsNull() ? nullptr : ShapeHandle::faceExplorer(face));
+            continue;
+        }
+        const Boxed& boxed = faces[position - 1];
+        if (!boxed.explorer)
+            boxed.explorer = ShapeHandle::faceExplorer(face);
+        explorers.push_back(boxed.explorer);
+    }
+    return explorers;
 }
 
 BRepTopAdaptor_FClass2d& ProbeScene::Boxed::boundary(const TopoDS_Face& face) const
