@@ -1,6 +1,7 @@
 #pragma once
 
 #include <BRepClass_FaceExplorer.hxx>
+#include <BRepGProp_Face.hxx>
 #include <BRepTopAdaptor_FClass2d.hxx>
 #include <Bnd_Box.hxx>
 #include <NCollection_IndexedMap.hxx>
@@ -95,6 +96,9 @@ private:
         BRepTopAdaptor_FClass2d& boundary(const TopoDS_Face& face) const;
         // The face's point classification explorer, built on first use.
         mutable std::shared_ptr<BRepClass_FaceExplorer> explorer;
+        // The face's surface normals, built on first use.
+        mutable std::shared_ptr<BRepGProp_Face> normals;
+        const BRepGProp_Face& surface(const TopoDS_Face& face) const;
     };
     std::vector<Boxed> faces;
     // The faces' positions in `faces` (one more than the position).
