@@ -75,6 +75,7 @@ TopoDS_Shape transformed(const TopoDS_Shape& shape, const gp_Trsf& trsf)
     return BRepBuilderAPI_Transform(shape, trsf, false).Shape();
 }
 
+// WeldDisplay::sweep against a kept material.
 TopoDS_Compound sweepAgainst(const TopoDS_Edge& seam, const ProbeArc::Material& material, WeldDisplay::Radii radii)
 {
     gp_Pnt p0, p1;
@@ -110,6 +111,7 @@ TopoDS_Compound sweepAgainst(const TopoDS_Edge& seam, const ProbeArc::Material& 
     return bead;
 }
 
+// Whether the two transformations have the same matrix and translation.
 bool sameTrsf(const gp_Trsf& a, const gp_Trsf& b)
 {
     for (int row = 1; row <= 3; ++row) {
