@@ -10,6 +10,7 @@
 #include <Precision.hxx>
 #include <gp_Pnt2d.hxx>
 
+#include <memory>
 #include <optional>
 
 namespace ShapeHandle {
@@ -36,17 +37,16 @@ std::vector<std::pair<gp_Pnt, gp_Vec>> discreteCurves(
 
 namespace {
 
-// Whether the surface point at (u, v) lies inside the face (or on its
-// boundary) under the face's own trimming.
-bool insideFace(const TopoDS_Face& face, double u, double v, double tol)
+// Where the surface point at (u, v) lies under the face's own trimming.
+TopAbs_State stateOn(BRepClass_FaceExplorer& face, double u, double v, double tol)
 {
-    BRepClass_FaceClassifier classifier(face, gp_Pnt2d(u, v), tol);
-    return classifier.State() == TopAbs_IN || classifier.State() == TopAbs_ON;
+    return BRepClass_FaceClassifier(face, gp_Pnt2d(u, v), tol).State();
 }
 
 // The unit direction that leads from the seam point P into the face,
 // perpendicular to the unit tangent t; none when the face does not touch P.
-std::optional<gp_Vec> inFaceDirection(const TopoDS_Face& face, const gp_Vec& t, const gp_Pnt& P, double touchTol)
+std::optional<gp_Vec> inFaceDirection(
+    const TopoDS_Face& face, BRepClass_FaceExplorer& explorer, const gp_Vec& t, const gp_Pnt& P, double touchTol)
 {
     opencascade::handle<Geom_Surface> surface = BRep_Tool::Surface(face);
     if (surface.IsNull())
@@ -56,7 +56,8 @@ std::optional<gp_Vec> inFaceDirection(const TopoDS_Face& face, const gp_Vec& t, 
         return std::nullopt;
     double u = 0.0, v = 0.0;
     onSurface.LowerDistanceParameters(u, v);
-    if (!insideFace(face, u, v, touchTol))
+    const TopAbs_State atP = stateOn(explorer, u, v, touchTol);
+    if (atP != TopAbs_IN && atP != TopAbs_ON)
         return std::nullopt;
     GeomLProp_SLProps props(surface, u, v, 1, Precision::Confusion());
     if (!props.IsNormalDefined())
@@ -76,7 +77,7 @@ std::optional<gp_Vec> inFaceDirection(const TopoDS_Face& face, const gp_Vec& t, 
             continue;
         double ou = 0.0, ov = 0.0;
         offSeam.LowerDistanceParameters(ou, ov);
-        const TopAbs_State state = BRepClass_FaceClassifier(face, gp_Pnt2d(ou, ov), Precision::Confusion()).State();
+        const TopAbs_State state = stateOn(explorer, ou, ov, Precision::Confusion());
         if (state == TopAbs_IN)
             return sign * across;
         if (state == TopAbs_ON && !onBoundary)
@@ -89,8 +90,29 @@ std::optional<gp_Vec> inFaceDirection(const TopoDS_Face& face, const gp_Vec& t, 
 
 } // namespace
 
+std::unique_ptr<BRepClass_FaceExplorer> faceExplorer(const TopoDS_Face& face)
+{
+    auto explorer = std::make_unique<BRepClass_FaceExplorer>(face);
+    explorer->SetMaxTolerance(kGapCheckTol);
+    // A face with many holes: each probe meets only the wires near it.
+    explorer->SetUseBndBox(true);
+    return explorer;
+}
+
 std::vector<gp_Vec> getBisector(
     const TopoDS_Edge& edge, const gp_Vec& T, const gp_Pnt& P, std::vector<TopoDS_Face> faces)
+{
+    std::vector<std::unique_ptr<BRepClass_FaceExplorer>> kept;
+    std::vector<BRepClass_FaceExplorer*> explorers;
+    for (const TopoDS_Face& face : faces) {
+        kept.push_back(face.IsNull() ? nullptr : faceExplorer(face));
+        explorers.push_back(kept.back().get());
+    }
+    return getBisector(edge, T, P, faces, explorers);
+}
+
+std::vector<gp_Vec> getBisector(const TopoDS_Edge& edge, const gp_Vec& T, const gp_Pnt& P,
+    const std::vector<TopoDS_Face>& faces, const std::vector<BRepClass_FaceExplorer*>& explorers)
 {
     std::vector<gp_Vec> candidates;
     if (T.Magnitude() < Precision::Confusion())
@@ -98,10 +120,10 @@ std::vector<gp_Vec> getBisector(
     const gp_Vec t = T.Normalized();
     const double touchTol = 1e-3 + (edge.IsNull() ? 0.0 : BRep_Tool::Tolerance(edge));
     std::vector<gp_Vec> sides;
-    for (const TopoDS_Face& face : faces) {
-        if (face.IsNull())
+    for (std::size_t k = 0; k < faces.size(); ++k) {
+        if (faces[k].IsNull())
             continue;
-        if (std::optional<gp_Vec> side = inFaceDirection(face, t, P, touchTol))
+        if (std::optional<gp_Vec> side = inFaceDirection(faces[k], *explorers[k], t, P, touchTol))
             sides.push_back(*side);
     }
     for (size_t i = 0; i < sides.size(); ++i) {

@@ -50,25 +50,44 @@ struct Crossing {
     int turn;
 };
 
+} // namespace
+
+// The solids of the material, each with its box and its faces with theirs;
+// the kernel tools are built when a probe first needs them.
+struct ProbeArc::Material::Data {
+    struct Face {
+        TopoDS_Face face;
+        Bnd_Box box;
+        std::unique_ptr<IntCurvesFace_Intersector> intersector;
+        std::unique_ptr<BRepAdaptor_Surface> surface;
+    };
+    struct Solid {
+        TopoDS_Shape solid;
+        Bnd_Box box;
+        std::vector<Face> faces;
+        std::unique_ptr<BRepClass3d_SolidClassifier> classifier;
+    };
+    std::vector<Solid> solids;
+};
+
+namespace {
+
+using Kept = ProbeArc::Material::Data;
+
 // The solids of the material near the circle and their faces near it. Points
 // are classified against the near solids, on demand only.
 class NearMaterial {
 public:
-    NearMaterial(const TopoDS_Shape& material, const Bnd_Box& region)
+    NearMaterial(Kept& material, const Bnd_Box& region)
     {
-        for (TopExp_Explorer solid(material, TopAbs_SOLID); solid.More(); solid.Next()) {
-            // The solid's box from its faces' boxes: a solid may hold the
-            // circle with none of its faces near it.
-            Bnd_Box solidBox;
-            for (TopExp_Explorer face(solid.Current(), TopAbs_FACE); face.More(); face.Next()) {
-                Bnd_Box box;
-                BRepBndLib::Add(face.Current(), box, false);
-                solidBox.Add(box);
-                if (!box.IsOut(region))
-                    faces.push_back(TopoDS::Face(face.Current()));
+        for (Kept::Solid& solid : material.solids) {
+            // A solid may hold the circle with none of its faces near it.
+            if (!solid.box.IsOut(region))
+                solids.push_back(&solid);
+            for (Kept::Face& face : solid.faces) {
+                if (!face.box.IsOut(region))
+                    faces.push_back(&face);
             }
-            if (!solidBox.IsOut(region))
-                solids.push_back(solid.Current());
         }
     }
 
@@ -78,29 +97,30 @@ public:
     std::vector<Crossing> crossings(const gp_Circ& circle) const
     {
         std::vector<Crossing> all;
-        for (const TopoDS_Face& face : faces)
-            addCrossings(circle, face, all);
+        for (Kept::Face* face : faces)
+            addCrossings(circle, *face, all);
         return merged(all);
     }
 
     bool inside(const gp_Pnt& point)
     {
-        if (classifiers.empty()) {
-            for (const TopoDS_Shape& solid : solids)
-                classifiers.push_back(std::make_unique<BRepClass3d_SolidClassifier>(solid));
-        }
-        for (const std::unique_ptr<BRepClass3d_SolidClassifier>& classifier : classifiers) {
-            classifier->Perform(point, Precision::Confusion());
-            if (classifier->State() == TopAbs_IN)
+        for (Kept::Solid* solid : solids) {
+            if (!solid->classifier)
+                solid->classifier = std::make_unique<BRepClass3d_SolidClassifier>(solid->solid);
+            solid->classifier->Perform(point, Precision::Confusion());
+            if (solid->classifier->State() == TopAbs_IN)
                 return true;
         }
         return false;
     }
 
 private:
-    static void addCrossings(const gp_Circ& circle, const TopoDS_Face& face, std::vector<Crossing>& out)
+    static void addCrossings(const gp_Circ& circle, Kept::Face& near, std::vector<Crossing>& out)
     {
-        IntCurvesFace_Intersector intersector(face, Precision::Confusion());
+        const TopoDS_Face& face = near.face;
+        if (!near.intersector)
+            near.intersector = std::make_unique<IntCurvesFace_Intersector>(face, Precision::Confusion());
+        IntCurvesFace_Intersector& intersector = *near.intersector;
         intersector.Perform(new GeomAdaptor_Curve(new Geom_Circle(circle)), 0.0, kTwoPi);
         if (!intersector.IsDone()) {
             // A circle lying in the face's surface: the general section finds
@@ -112,7 +132,9 @@ private:
                 out.push_back({ElCLib::Parameter(circle, BRep_Tool::Pnt(TopoDS::Vertex(it.Current()))), 0});
             return;
         }
-        const BRepAdaptor_Surface surface(face);
+        if (!near.surface)
+            near.surface = std::make_unique<BRepAdaptor_Surface>(face);
+        const BRepAdaptor_Surface& surface = *near.surface;
         for (int i = 1; i <= intersector.NbPnt(); ++i) {
             const double u = intersector.WParameter(i);
             int turn = 0;
@@ -155,9 +177,8 @@ private:
         return out;
     }
 
-    std::vector<TopoDS_Shape> solids;
-    std::vector<TopoDS_Face> faces;
-    std::vector<std::unique_ptr<BRepClass3d_SolidClassifier>> classifiers;
+    std::vector<Kept::Solid*> solids;
+    std::vector<Kept::Face*> faces;
 };
 
 // The free arcs, chained in the circle's direction.
@@ -207,12 +228,32 @@ bool Arc::whole() const
     return span() >= kTwoPi - kSameCrossing;
 }
 
+Material::Material(const TopoDS_Shape& material) : kept(std::make_shared<Data>())
+{
+    for (TopExp_Explorer solid(material, TopAbs_SOLID); solid.More(); solid.Next()) {
+        Data::Solid solidData {solid.Current(), {}, {}, nullptr};
+        // The solid's box from its faces' boxes.
+        for (TopExp_Explorer face(solid.Current(), TopAbs_FACE); face.More(); face.Next()) {
+            Data::Face faceData {TopoDS::Face(face.Current()), {}, nullptr, nullptr};
+            BRepBndLib::Add(faceData.face, faceData.box, false);
+            solidData.box.Add(faceData.box);
+            solidData.faces.push_back(std::move(faceData));
+        }
+        kept->solids.push_back(std::move(solidData));
+    }
+}
+
 Arc outside(const gp_Circ& circle, const TopoDS_Shape& material)
+{
+    return outside(circle, Material(material));
+}
+
+Arc outside(const gp_Circ& circle, const Material& material)
 {
     Bnd_Box region;
     BRepBndLib::Add(BRepBuilderAPI_MakeEdge(circle).Edge(), region);
     region.Enlarge(kNearGap);
-    NearMaterial near(material, region);
+    NearMaterial near(material.data(), region);
     if (near.empty())
         return {0.0, kTwoPi};
 

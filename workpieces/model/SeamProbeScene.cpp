@@ -7,6 +7,7 @@
 #include <BRep_Tool.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <Geom_Plane.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopOpeBRep_FaceEdgeIntersector.hxx>
@@ -20,6 +21,7 @@
 #include <utility>
 
 #include "bravix/ShapeHandleCurves.h"
+#include "bravix/ShapeHandleSeams.h"
 
 namespace SeamProbe {
 
@@ -35,6 +37,9 @@ constexpr double TieTol = 1e-6;
 // How far from the surface the material test looks: the probes start
 // ProbeNear from an edge of the faces they test.
 constexpr double MaterialReach = 2.0 * ProbeNear;
+// A segment this far (beyond the tolerances) from a face's plane is clear of
+// the face.
+constexpr double PlaneClearance = 1e-3;
 
 Bnd_Box boxOf(const TopoDS_Shape& shape, double enlarge)
 {
@@ -69,6 +74,26 @@ double yTurn(const opencascade::handle<Geom_Curve>& curve, double a, double b)
     return 0.5 * (a + b);
 }
 
+// Whether the straight edge lies wholly on one side of the plane of a planar
+// face, farther from it than any tolerance of the two: the distance along a
+// segment runs linearly between its ends, so it cannot meet the face.
+bool wholeSideOfPlane(const TopoDS_Edge& segment, const TopoDS_Face& face)
+{
+    const opencascade::handle<Geom_Plane> plane = opencascade::handle<Geom_Plane>::DownCast(BRep_Tool::Surface(face));
+    TopoDS_Vertex first;
+    TopoDS_Vertex last;
+    TopExp::Vertices(segment, first, last);
+    if (plane.IsNull() || first.IsNull() || last.IsNull())
+        return false;
+    const double clear = PlaneClearance + BRep_Tool::Tolerance(face) + BRep_Tool::Tolerance(segment)
+        + std::max(BRep_Tool::Tolerance(first), BRep_Tool::Tolerance(last));
+    const gp_Pln& pln = plane->Pln();
+    const gp_Dir normal = pln.Axis().Direction();
+    const double a = gp_Vec(pln.Location(), BRep_Tool::Pnt(first)).Dot(normal);
+    const double b = gp_Vec(pln.Location(), BRep_Tool::Pnt(last)).Dot(normal);
+    return (a > clear && b > clear) || (a < -clear && b < -clear);
+}
+
 } // namespace
 
 bool pointOnSurface(const gp_Pnt& p, const TopoDS_Face& face)
@@ -82,16 +107,18 @@ bool pointOnSurface(const gp_Pnt& p, const TopoDS_Face& face)
 
 bool edgeCrossesFace(const TopoDS_Edge& segment, const TopoDS_Face& face)
 {
+    if (wholeSideOfPlane(segment, face))
+        return false;
     TopOpeBRep_FaceEdgeIntersector intersector;
     intersector.Perform(face, segment);
     return intersector.NbPoints() > 0;
 }
 
-ProbeScene::ProbeScene(const ShapeMap& faceMap)
+ProbeScene::ProbeScene(const ShapeMap& faceMap) : positions(faceMap)
 {
     faces.reserve(faceMap.Extent());
     for (int i = 1; i <= faceMap.Extent(); ++i)
-        faces.push_back({faceMap(i), boxOf(faceMap(i), OnFaceTol), nullptr});
+        faces.push_back({faceMap(i), boxOf(faceMap(i), OnFaceTol), nullptr, nullptr, nullptr});
 }
 
 std::vector<TopoDS_Face> ProbeScene::facesAt(const gp_Pnt& p) const
@@ -125,7 +152,7 @@ bool ProbeScene::insideMaterial(const gp_Pnt& p) const
             continue;
         gp_Pnt at;
         gp_Vec normal;
-        BRepGProp_Face(f).Normal(u, v, at, normal);
+        face.surface(f).Normal(u, v, at, normal);
         const gp_Vec away(at, p);
         if (normal.Magnitude() > gp::Resolution() && away.Magnitude() > ClassifyTol)
             over.emplace_back(away.Magnitude(), away.Dot(normal) / (away.Magnitude() * normal.Magnitude()));
@@ -140,6 +167,31 @@ bool ProbeScene::insideMaterial(const gp_Pnt& p) const
             return false;
     }
     return true;
+}
+
+std::vector<std::shared_ptr<BRepClass_FaceExplorer>> ProbeScene::explorersOf(
+    const std::vector<TopoDS_Face>& wanted) const
+{
+    std::vector<std::shared_ptr<BRepClass_FaceExplorer>> explorers;
+    for (const TopoDS_Face& face : wanted) {
+        const int position = face.IsNull() ? 0 : positions.FindIndex(face);
+        if (position == 0 || !faces[position - 1].shape.IsEqual(face)) {
+            explorers.push_back(face.IsNull() ? nullptr : ShapeHandle::faceExplorer(face));
+            continue;
+        }
+        const Boxed& boxed = faces[position - 1];
+        if (!boxed.explorer)
+            boxed.explorer = ShapeHandle::faceExplorer(face);
+        explorers.push_back(boxed.explorer);
+    }
+    return explorers;
+}
+
+const BRepGProp_Face& ProbeScene::Boxed::surface(const TopoDS_Face& face) const
+{
+    if (!normals)
+        normals = std::make_shared<BRepGProp_Face>(face);
+    return *normals;
 }
 
 BRepTopAdaptor_FClass2d& ProbeScene::Boxed::boundary(const TopoDS_Face& face) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <BRepClass_FaceExplorer.hxx>
+#include <BRepGProp_Face.hxx>
 #include <BRepTopAdaptor_FClass2d.hxx>
 #include <Bnd_Box.hxx>
 #include <NCollection_IndexedMap.hxx>
@@ -81,6 +83,9 @@ public:
     // Meant for points near the surface, such as probe starts beside an edge;
     // a point over no face near it counts as outside.
     bool insideMaterial(const gp_Pnt& p) const;
+    // The point classification explorer of each face (ShapeHandle::
+    // faceExplorer), kept for the scene's faces and new for any other.
+    std::vector<std::shared_ptr<BRepClass_FaceExplorer>> explorersOf(const std::vector<TopoDS_Face>& faces) const;
 
 private:
     struct Boxed {
@@ -89,8 +94,15 @@ private:
         // The face's boundary classifier, built on first use.
         mutable std::shared_ptr<BRepTopAdaptor_FClass2d> classifier;
         BRepTopAdaptor_FClass2d& boundary(const TopoDS_Face& face) const;
+        // The face's point classification explorer, built on first use.
+        mutable std::shared_ptr<BRepClass_FaceExplorer> explorer;
+        // The face's surface normals, built on first use.
+        mutable std::shared_ptr<BRepGProp_Face> normals;
+        const BRepGProp_Face& surface(const TopoDS_Face& face) const;
     };
     std::vector<Boxed> faces;
+    // The faces' positions in `faces` (one more than the position).
+    ShapeMap positions;
 };
 
 // The pieces of an edge split where its Y coordinate turns (interior

@@ -53,12 +53,13 @@ bool tangentAt(const BRepAdaptor_Curve& curve, double u, gp_Pnt& p, gp_Vec& t)
 
 // The candidate of the faces at p nearest in angle to `reference`.
 bool directionNear(const TopoDS_Edge& edge, const BRepAdaptor_Curve& curve, double u,
-    const std::vector<TopoDS_Face>& faces, const gp_Vec& reference, gp_Pnt& p, gp_Vec& d)
+    const std::vector<TopoDS_Face>& faces, const std::vector<BRepClass_FaceExplorer*>& explorers,
+    const gp_Vec& reference, gp_Pnt& p, gp_Vec& d)
 {
     gp_Vec t;
     if (!tangentAt(curve, u, p, t))
         return false;
-    const std::vector<gp_Vec> candidates = ShapeHandle::getBisector(edge, t, p, faces);
+    const std::vector<gp_Vec> candidates = ShapeHandle::getBisector(edge, t, p, faces, explorers);
     if (candidates.empty())
         return false;
     d = *std::min_element(candidates.begin(), candidates.end(),
@@ -84,7 +85,13 @@ bool freeDirection(
     if (!tangentAt(curve, 0.5 * (first + last), m, t))
         return false;
     const bool straight = curve.GetType() == GeomAbs_Line;
-    for (const gp_Vec& d : ShapeHandle::getBisector(edge, t, m, faces)) {
+    // The faces' explorers serve every probe of this edge and the scene's
+    // next edges on the same faces.
+    const std::vector<std::shared_ptr<BRepClass_FaceExplorer>> kept = scene.explorersOf(faces);
+    std::vector<BRepClass_FaceExplorer*> explorers;
+    for (const std::shared_ptr<BRepClass_FaceExplorer>& explorer : kept)
+        explorers.push_back(explorer.get());
+    for (const gp_Vec& d : ShapeHandle::getBisector(edge, t, m, faces, explorers)) {
         if (!behindIsFree(scene, m, d))
             continue;
         bool free = true;
@@ -92,7 +99,7 @@ bool freeDirection(
             // A curved edge turns: each end is probed along its own direction.
             gp_Pnt base = curve.Value(u);
             gp_Vec dEnd = d;
-            if (!straight && !directionNear(edge, curve, u, faces, d, base, dEnd)) {
+            if (!straight && !directionNear(edge, curve, u, faces, explorers, d, base, dEnd)) {
                 free = false;
                 break;
             }

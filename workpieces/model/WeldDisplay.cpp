@@ -19,10 +19,13 @@
 #include <gp_Quaternion.hxx>
 
 #include <initializer_list>
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "bravix/ShapeHandleModel.h"
 #include "bravix/gpHandle.h"
+#include "shapes/SeamProbe.h"
 #include "workpieces/model/ProbeArc.h"
 #include "workpieces/model/TWeldSeam.h"
 #include "workpieces/model/TWorkpiece.h"
@@ -72,19 +75,8 @@ TopoDS_Shape transformed(const TopoDS_Shape& shape, const gp_Trsf& trsf)
     return BRepBuilderAPI_Transform(shape, trsf, false).Shape();
 }
 
-} // namespace
-
-namespace WeldDisplay {
-
-gp_Trsf seamToWorld(const TWeldSeam& seam)
-{
-    const TWorkpiece* workpiece = seam.getOwner();
-    if (workpiece == nullptr || workpiece->GetViewShape().IsNull())
-        return gp_Trsf();
-    return workpiece->getTransformation() * seam.getCurrentTrsf().Inverted();
-}
-
-TopoDS_Compound sweep(const TopoDS_Edge& seam, const TopoDS_Shape& material, Radii radii)
+// WeldDisplay::sweep against a kept material.
+TopoDS_Compound sweepAgainst(const TopoDS_Edge& seam, const ProbeArc::Material& material, WeldDisplay::Radii radii)
 {
     gp_Pnt p0, p1;
     gp_Vec t0, t1;
@@ -119,6 +111,56 @@ TopoDS_Compound sweep(const TopoDS_Edge& seam, const TopoDS_Shape& material, Rad
     return bead;
 }
 
+// Whether the two transformations have the same matrix and translation.
+bool sameTrsf(const gp_Trsf& a, const gp_Trsf& b)
+{
+    for (int row = 1; row <= 3; ++row) {
+        for (int column = 1; column <= 4; ++column) {
+            if (a.Value(row, column) != b.Value(row, column))
+                return false;
+        }
+    }
+    return true;
+}
+
+// The workpiece brought into the seam's frame, kept from one bead to the next
+// while the workpiece's placed leaf shapes and the frame are the same: the
+// beads of one extraction all probe one workpiece.
+const ProbeArc::Material& materialFor(const opencascade::handle<TViewShape>& workpiece, const gp_Trsf& toWorld)
+{
+    struct Last {
+        std::vector<TopoDS_Shape> leaves;
+        gp_Trsf toWorld;
+        std::unique_ptr<ProbeArc::Material> material;
+    };
+    thread_local Last last;
+    std::vector<TopoDS_Shape> leaves = ShapeHandle::getShapes(workpiece, true);
+    if (!last.material || !korvel::SeamProbe::sameShapes(leaves, last.leaves) || !sameTrsf(toWorld, last.toWorld)) {
+        const TopoDS_Shape material = ShapeHandle::mergeShps(leaves).Moved(TopLoc_Location(toWorld.Inverted()));
+        last.material = std::make_unique<ProbeArc::Material>(material);
+        last.leaves = std::move(leaves);
+        last.toWorld = toWorld;
+    }
+    return *last.material;
+}
+
+} // namespace
+
+namespace WeldDisplay {
+
+gp_Trsf seamToWorld(const TWeldSeam& seam)
+{
+    const TWorkpiece* workpiece = seam.getOwner();
+    if (workpiece == nullptr || workpiece->GetViewShape().IsNull())
+        return gp_Trsf();
+    return workpiece->getTransformation() * seam.getCurrentTrsf().Inverted();
+}
+
+TopoDS_Compound sweep(const TopoDS_Edge& seam, const TopoDS_Shape& material, Radii radii)
+{
+    return sweepAgainst(seam, ProbeArc::Material(material), radii);
+}
+
 opencascade::handle<TViewShape> bead(const TWeldSeam& seam, TWorkPath& path, Radii radii)
 {
     const TWorkpiece* workpiece = seam.getOwner();
@@ -127,9 +169,8 @@ opencascade::handle<TViewShape> bead(const TWeldSeam& seam, TWorkPath& path, Rad
     // The bead is built in the seam's frame against the workpiece brought
     // there, then placed where the seam stands in the world.
     const gp_Trsf toWorld = seamToWorld(seam);
-    const TopoDS_Shape material
-        = ShapeHandle::getMergeShp(workpiece->GetViewShape()).Moved(TopLoc_Location(toWorld.Inverted()));
-    const TopoDS_Compound bead = sweep(path.getNewCurve().getTopoEdge(false), material, radii);
+    const TopoDS_Compound bead
+        = sweepAgainst(path.getNewCurve().getTopoEdge(false), materialFor(workpiece->GetViewShape(), toWorld), radii);
     opencascade::handle<TViewShape> shape = new TViewShape(bead, TUuid::createUuid());
     shape->SetLocalTransformation(toWorld);
     return shape;

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "shapes/SeamProbe.h"
 #include "shapes/TViewShape.h"
 
 class TWeldSeam;
@@ -25,7 +26,7 @@ struct Radii {
     double bead;
 };
 // The bead of a weld and the beads of its passes.
-inline constexpr Radii kWeldRadii {5.0, 3.0};
+inline constexpr Radii kWeldRadii {korvel::SeamProbe::kRadius, 3.0};
 inline constexpr Radii kPassRadii {3.0, 2.0};
 
 // Where the seam's geometry stands in the world: its data is in the frame of

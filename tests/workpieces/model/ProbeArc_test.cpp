@@ -1,11 +1,14 @@
 #include "workpieces/model/ProbeArc.h"
 
+#include <BRepAdaptor_Curve.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepClass3d_SolidClassifier.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <ElCLib.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
 #include <gp_Ax1.hxx>
 #include <gtest/gtest.h>
 
@@ -15,6 +18,7 @@
 #include <utility>
 
 #include "fixtures/kernel/Solids.h"
+#include "fixtures/kernel/WeldParts.h"
 
 namespace {
 
@@ -100,4 +104,46 @@ TEST(ProbeArc, ACircleInTheMaterialHasNoFreeStretch)
     } catch (const std::out_of_range& e) {
         EXPECT_STREQ(e.what(), "invalid vector subscript");
     }
+}
+
+// Probing circles one after another against one kept material gives what
+// probing each against the shape gives: around the middle and the ends of
+// every edge of a plate with uprights, where the circles meet the plate's
+// holed top face, the uprights and nothing.
+TEST(ProbeArc, KeptMaterialProbesAsTheShape)
+{
+    const TopoDS_Shape part = WeldParts::plateWithUprights(3);
+    const ProbeArc::Material kept(part);
+    int probes = 0;
+    int open = 0;
+    for (TopExp_Explorer it(part, TopAbs_EDGE); it.More(); it.Next()) {
+        const BRepAdaptor_Curve curve(TopoDS::Edge(it.Current()));
+        for (const double share : {0.1, 0.5, 0.9}) {
+            gp_Pnt p;
+            gp_Vec t;
+            curve.D1(curve.FirstParameter() + share * (curve.LastParameter() - curve.FirstParameter()), p, t);
+            const gp_Circ circle(gp_Ax2(p, gp_Dir(t)), 5.0);
+            bool freshThrew = false;
+            bool keptThrew = false;
+            ProbeArc::Arc fresh {0.0, 0.0};
+            ProbeArc::Arc again {0.0, 0.0};
+            try {
+                fresh = ProbeArc::outside(circle, part);
+            } catch (const std::out_of_range&) {
+                freshThrew = true;
+            }
+            try {
+                again = ProbeArc::outside(circle, kept);
+            } catch (const std::out_of_range&) {
+                keptThrew = true;
+            }
+            ASSERT_EQ(keptThrew, freshThrew);
+            EXPECT_EQ(again.from, fresh.from);
+            EXPECT_EQ(again.to, fresh.to);
+            ++probes;
+            open += !freshThrew && !fresh.whole();
+        }
+    }
+    EXPECT_GT(probes, 100);
+    EXPECT_GT(open, 0);
 }

@@ -1,0 +1,115 @@
+#include "bravix/ShapeHandleSeams.h"
+
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepClass_FaceClassifier.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Tool.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopoDS.hxx>
+#include <gp_Pnt2d.hxx>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "fixtures/kernel/WeldParts.h"
+
+namespace {
+
+// The face of the part with the most wires: the plate's top with a hole per
+// upright.
+TopoDS_Face holedFace(const TopoDS_Shape& part)
+{
+    TopoDS_Face best;
+    int most = 0;
+    for (TopExp_Explorer face(part, TopAbs_FACE); face.More(); face.Next()) {
+        int wires = 0;
+        for (TopExp_Explorer wire(face.Current(), TopAbs_WIRE); wire.More(); wire.Next())
+            ++wires;
+        if (wires > most) {
+            most = wires;
+            best = TopoDS::Face(face.Current());
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+// A kept explorer classifies every point as a classifier built on the face
+// alone does: on a grid over the face, on its edges and just off them, one
+// explorer serving all of them in turn.
+TEST(ShapeHandleSeams, KeptExplorerClassifiesAsTheFaceAlone)
+{
+    const TopoDS_Face face = holedFace(WeldParts::plateWithUprights(10));
+    ASSERT_FALSE(face.IsNull());
+    double u0 = 0.0, u1 = 0.0, v0 = 0.0, v1 = 0.0;
+    BRepTools::UVBounds(face, u0, u1, v0, v1);
+    std::vector<gp_Pnt2d> points;
+    constexpr int kGrid = 40;
+    for (int i = 0; i <= kGrid; ++i) {
+        for (int j = 0; j <= kGrid; ++j)
+            points.emplace_back(u0 + (u1 - u0) * i / kGrid, v0 + (v1 - v0) * j / kGrid);
+    }
+    for (TopExp_Explorer edge(face, TopAbs_EDGE); edge.More(); edge.Next()) {
+        double first = 0.0, last = 0.0;
+        const opencascade::handle<Geom2d_Curve> pcurve
+            = BRep_Tool::CurveOnSurface(TopoDS::Edge(edge.Current()), face, first, last);
+        for (const double share : {0.0, 0.3, 0.5}) {
+            const gp_Pnt2d on = pcurve->Value(first + share * (last - first));
+            for (const double du : {-0.05, 0.0, 0.05})
+                points.emplace_back(on.X() + du, on.Y() - du);
+        }
+    }
+    const std::unique_ptr<BRepClass_FaceExplorer> kept = ShapeHandle::faceExplorer(face);
+    int inside = 0;
+    for (const double tol : {1e-7, 1e-3}) {
+        for (const gp_Pnt2d& point : points) {
+            const TopAbs_State alone = BRepClass_FaceClassifier(face, point, tol).State();
+            EXPECT_EQ(BRepClass_FaceClassifier(*kept, point, tol).State(), alone)
+                << point.X() << ", " << point.Y() << " tol " << tol;
+            inside += alone == TopAbs_IN;
+        }
+    }
+    EXPECT_GT(inside, 0);
+}
+
+// With kept explorers, getBisector gives at every edge of the part, at its
+// ends and middle, the candidates it gives building its own.
+TEST(ShapeHandleSeams, KeptExplorersGiveTheSameBisectors)
+{
+    const TopoDS_Shape part = WeldParts::plateWithUprights(3);
+    TopTools_IndexedDataMapOfShapeListOfShape facesOfEdge;
+    TopExp::MapShapesAndAncestors(part, TopAbs_EDGE, TopAbs_FACE, facesOfEdge);
+    std::vector<TopoDS_Face> all;
+    for (TopExp_Explorer face(part, TopAbs_FACE); face.More(); face.Next())
+        all.push_back(TopoDS::Face(face.Current()));
+    std::vector<std::unique_ptr<BRepClass_FaceExplorer>> kept;
+    std::vector<BRepClass_FaceExplorer*> explorers;
+    for (const TopoDS_Face& face : all) {
+        kept.push_back(ShapeHandle::faceExplorer(face));
+        explorers.push_back(kept.back().get());
+    }
+    int found = 0;
+    for (int i = 1; i <= facesOfEdge.Extent(); ++i) {
+        const TopoDS_Edge edge = TopoDS::Edge(facesOfEdge.FindKey(i));
+        const BRepAdaptor_Curve curve(edge);
+        for (const double share : {0.0, 0.5, 1.0}) {
+            gp_Pnt p;
+            gp_Vec t;
+            curve.D1(curve.FirstParameter() + share * (curve.LastParameter() - curve.FirstParameter()), p, t);
+            const std::vector<gp_Vec> fresh = ShapeHandle::getBisector(edge, t, p, all);
+            const std::vector<gp_Vec> reused = ShapeHandle::getBisector(edge, t, p, all, explorers);
+            ASSERT_EQ(reused.size(), fresh.size());
+            for (std::size_t k = 0; k < fresh.size(); ++k) {
+                EXPECT_EQ(reused[k].X(), fresh[k].X());
+                EXPECT_EQ(reused[k].Y(), fresh[k].Y());
+                EXPECT_EQ(reused[k].Z(), fresh[k].Z());
+            }
+            found += static_cast<int>(fresh.size());
+        }
+    }
+    EXPECT_GT(found, 0);
+}
