@@ -1,6 +1,8 @@
 #include "bravix/ShapeHandleSeams.h"
 
 #include <BRepClass_FaceClassifier.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <GCPnts_UniformAbscissa.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
@@ -8,6 +10,8 @@
 #include <GeomLProp_SLProps.hxx>
 #include <Geom_Surface.hxx>
 #include <Precision.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <gp_Pnt2d.hxx>
 
 #include <memory>
@@ -38,15 +42,33 @@ std::vector<std::pair<gp_Pnt, gp_Vec>> discreteCurves(
 namespace {
 
 // Where the surface point at (u, v) lies under the face's own trimming.
-TopAbs_State stateOn(BRepClass_FaceExplorer& face, double u, double v, double tol)
+TopAbs_State stateOn(FaceProbe& face, double u, double v, double tol)
 {
-    return BRepClass_FaceClassifier(face, gp_Pnt2d(u, v), tol).State();
+    return face.state(gp_Pnt2d(u, v), tol);
+}
+
+// An explorer on `face` with the gap check tolerance, skipping the wires and
+// edges the probing segment cannot meet.
+std::unique_ptr<BRepClass_FaceExplorer> explorerOn(const TopoDS_Face& face)
+{
+    auto explorer = std::make_unique<BRepClass_FaceExplorer>(face);
+    explorer->SetMaxTolerance(kGapCheckTol);
+    explorer->SetUseBndBox(true);
+    return explorer;
+}
+
+// The face's surface, orientation and location bounded by the one wire.
+TopoDS_Face faceOfWire(const TopoDS_Face& face, const TopoDS_Shape& wire)
+{
+    TopoDS_Face single = TopoDS::Face(face.EmptyCopied());
+    BRep_Builder().Add(single, wire);
+    return single;
 }
 
 // The unit direction that leads from the seam point P into the face,
 // perpendicular to the unit tangent t; none when the face does not touch P.
 std::optional<gp_Vec> inFaceDirection(
-    const TopoDS_Face& face, BRepClass_FaceExplorer& explorer, const gp_Vec& t, const gp_Pnt& P, double touchTol)
+    const TopoDS_Face& face, FaceProbe& explorer, const gp_Vec& t, const gp_Pnt& P, double touchTol)
 {
     opencascade::handle<Geom_Surface> surface = BRep_Tool::Surface(face);
     if (surface.IsNull())
@@ -90,20 +112,64 @@ std::optional<gp_Vec> inFaceDirection(
 
 } // namespace
 
-std::unique_ptr<BRepClass_FaceExplorer> faceExplorer(const TopoDS_Face& face)
+FaceProbe::FaceProbe(const TopoDS_Face& face)
 {
-    auto explorer = std::make_unique<BRepClass_FaceExplorer>(face);
-    explorer->SetMaxTolerance(kGapCheckTol);
-    // A face with many holes: each probe meets only the wires near it.
-    explorer->SetUseBndBox(true);
-    return explorer;
+    const TopoDS_Wire outerWire = BRepTools::OuterWire(face);
+    std::vector<TopoDS_Shape> inner;
+    TopoDS_Shape outerShape;
+    // The face's own wires, as stored, to rebuild faces of one wire each.
+    for (TopoDS_Iterator wire(face, false, false); wire.More(); wire.Next()) {
+        if (wire.Value().ShapeType() != TopAbs_WIRE)
+            continue;
+        if (outerShape.IsNull() && !outerWire.IsNull() && wire.Value().TShape() == outerWire.TShape())
+            outerShape = wire.Value();
+        else
+            inner.push_back(wire.Value());
+    }
+    if (outerShape.IsNull() || inner.empty()) {
+        outer = explorerOn(face);
+        return;
+    }
+    outer = explorerOn(faceOfWire(face, outerShape));
+    for (const TopoDS_Shape& wire : inner) {
+        Hole hole;
+        hole.explorer = explorerOn(faceOfWire(face, wire));
+        BRepTools::AddUVBounds(face, TopoDS::Wire(wire), hole.box);
+        holes.push_back(std::move(hole));
+    }
+}
+
+TopAbs_State FaceProbe::state(const gp_Pnt2d& p, double tol)
+{
+    const TopAbs_State inOuter = BRepClass_FaceClassifier(*outer, p, tol).State();
+    if (inOuter == TopAbs_OUT)
+        return inOuter;
+    bool on = inOuter == TopAbs_ON;
+    Bnd_Box2d near;
+    near.Add(p);
+    near.Enlarge(kHoleMargin + tol);
+    for (Hole& hole : holes) {
+        if (hole.box.IsOut(near))
+            continue;
+        // A face of the hole's wire alone has the hole as its outside.
+        const TopAbs_State inHole = BRepClass_FaceClassifier(*hole.explorer, p, tol).State();
+        if (inHole == TopAbs_OUT)
+            return inHole;
+        on = on || inHole == TopAbs_ON;
+    }
+    return on ? TopAbs_ON : inOuter;
+}
+
+std::unique_ptr<FaceProbe> faceExplorer(const TopoDS_Face& face)
+{
+    return std::make_unique<FaceProbe>(face);
 }
 
 std::vector<gp_Vec> getBisector(
     const TopoDS_Edge& edge, const gp_Vec& T, const gp_Pnt& P, std::vector<TopoDS_Face> faces)
 {
-    std::vector<std::unique_ptr<BRepClass_FaceExplorer>> kept;
-    std::vector<BRepClass_FaceExplorer*> explorers;
+    std::vector<std::unique_ptr<FaceProbe>> kept;
+    std::vector<FaceProbe*> explorers;
     for (const TopoDS_Face& face : faces) {
         kept.push_back(face.IsNull() ? nullptr : faceExplorer(face));
         explorers.push_back(kept.back().get());
@@ -112,7 +178,7 @@ std::vector<gp_Vec> getBisector(
 }
 
 std::vector<gp_Vec> getBisector(const TopoDS_Edge& edge, const gp_Vec& T, const gp_Pnt& P,
-    const std::vector<TopoDS_Face>& faces, const std::vector<BRepClass_FaceExplorer*>& explorers)
+    const std::vector<TopoDS_Face>& faces, const std::vector<FaceProbe*>& explorers)
 {
     std::vector<gp_Vec> candidates;
     if (T.Magnitude() < Precision::Confusion())

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <BRepClass_FaceExplorer.hxx>
+#include <Bnd_Box2d.hxx>
 #include <Geom_Curve.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
 #include <gp_Pnt.hxx>
+#include <gp_Pnt2d.hxx>
 #include <gp_Vec.hxx>
 
 #include <memory>
@@ -29,18 +31,39 @@ std::vector<std::pair<gp_Pnt, gp_Vec>> discreteCurves(
 // other (opposite in-face directions) give no candidate.
 std::vector<gp_Vec> getBisector(
     const TopoDS_Edge& edge, const gp_Vec& T, const gp_Pnt& P, std::vector<TopoDS_Face> faces);
-// The same with the faces' explorers (explorers[k] from faceExplorer(faces[k]),
+class FaceProbe;
+// The same with the faces' probes (probes[k] from faceExplorer(faces[k]),
 // not null for a face that is not null), which a caller probing one face
-// many times keeps between calls: a classification through a kept explorer
-// is the one through a new explorer, without rebuilding the face's bounds.
+// many times keeps between calls: a classification through a kept probe
+// is the one through a new probe, without rebuilding the face's bounds.
 std::vector<gp_Vec> getBisector(const TopoDS_Edge& edge, const gp_Vec& T, const gp_Pnt& P,
-    const std::vector<TopoDS_Face>& faces, const std::vector<BRepClass_FaceExplorer*>& explorers);
+    const std::vector<TopoDS_Face>& faces, const std::vector<FaceProbe*>& probes);
 
-// The explorer that point classification on `face` uses: gap check
-// tolerance 0.1, as a classifier built on the face alone, and boxes round
-// the wires and edges, so that those the probing segment cannot meet are
-// skipped (the states are those of the face alone).
+// Point classification on one face, kept between points. The states are
+// those of a classifier built on the face alone (gap check tolerance 0.1),
+// but a face with holes is classified against its outer wire and, each on
+// its own, only the holes whose parameter box (widened by kHoleMargin, in the
+// face's parameter units: mm on a plane) holds the point: a point away from a
+// hole's box lies outside that hole, so the cost does not grow with the
+// number of holes far from the point. The probe copies what it needs of the
+// face.
 inline constexpr double kGapCheckTol = 0.1;
-std::unique_ptr<BRepClass_FaceExplorer> faceExplorer(const TopoDS_Face& face);
+inline constexpr double kHoleMargin = 1.0;
+class FaceProbe {
+public:
+    explicit FaceProbe(const TopoDS_Face& face);
+    // IN, ON or OUT of the surface point at parameters p, within tol.
+    TopAbs_State state(const gp_Pnt2d& p, double tol);
+
+private:
+    struct Hole {
+        std::unique_ptr<BRepClass_FaceExplorer> explorer;
+        Bnd_Box2d box;
+    };
+    std::unique_ptr<BRepClass_FaceExplorer> outer;
+    std::vector<Hole> holes;
+};
+// The probe that point classification on `face` uses.
+std::unique_ptr<FaceProbe> faceExplorer(const TopoDS_Face& face);
 
 } // namespace ShapeHandle

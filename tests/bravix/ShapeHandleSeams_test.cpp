@@ -38,9 +38,10 @@ TopoDS_Face holedFace(const TopoDS_Shape& part)
 
 } // namespace
 
-// A kept explorer classifies every point as a classifier built on the face
+// A kept probe classifies every point as a classifier built on the face
 // alone does: on a grid over the face, on its edges and just off them, one
-// explorer serving all of them in turn.
+// probe serving all of them in turn (holes classified on their own, only
+// near the point).
 TEST(ShapeHandleSeams, KeptExplorerClassifiesAsTheFaceAlone)
 {
     const TopoDS_Face face = holedFace(WeldParts::plateWithUprights(10));
@@ -63,13 +64,12 @@ TEST(ShapeHandleSeams, KeptExplorerClassifiesAsTheFaceAlone)
                 points.emplace_back(on.X() + du, on.Y() - du);
         }
     }
-    const std::unique_ptr<BRepClass_FaceExplorer> kept = ShapeHandle::faceExplorer(face);
+    const std::unique_ptr<ShapeHandle::FaceProbe> kept = ShapeHandle::faceExplorer(face);
     int inside = 0;
     for (const double tol : {1e-7, 1e-3}) {
         for (const gp_Pnt2d& point : points) {
             const TopAbs_State alone = BRepClass_FaceClassifier(face, point, tol).State();
-            EXPECT_EQ(BRepClass_FaceClassifier(*kept, point, tol).State(), alone)
-                << point.X() << ", " << point.Y() << " tol " << tol;
+            EXPECT_EQ(kept->state(point, tol), alone) << point.X() << ", " << point.Y() << " tol " << tol;
             inside += alone == TopAbs_IN;
         }
     }
@@ -86,8 +86,8 @@ TEST(ShapeHandleSeams, KeptExplorersGiveTheSameBisectors)
     std::vector<TopoDS_Face> all;
     for (TopExp_Explorer face(part, TopAbs_FACE); face.More(); face.Next())
         all.push_back(TopoDS::Face(face.Current()));
-    std::vector<std::unique_ptr<BRepClass_FaceExplorer>> kept;
-    std::vector<BRepClass_FaceExplorer*> explorers;
+    std::vector<std::unique_ptr<ShapeHandle::FaceProbe>> kept;
+    std::vector<ShapeHandle::FaceProbe*> explorers;
     for (const TopoDS_Face& face : all) {
         kept.push_back(ShapeHandle::faceExplorer(face));
         explorers.push_back(kept.back().get());

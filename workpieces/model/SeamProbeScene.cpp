@@ -169,10 +169,10 @@ bool ProbeScene::insideMaterial(const gp_Pnt& p) const
     return true;
 }
 
-std::vector<std::shared_ptr<BRepClass_FaceExplorer>> ProbeScene::explorersOf(
+std::vector<std::shared_ptr<ShapeHandle::FaceProbe>> ProbeScene::explorersOf(
     const std::vector<TopoDS_Face>& wanted) const
 {
-    std::vector<std::shared_ptr<BRepClass_FaceExplorer>> explorers;
+    std::vector<std::shared_ptr<ShapeHandle::FaceProbe>> explorers;
     for (const TopoDS_Face& face : wanted) {
         const int position = face.IsNull() ? 0 : positions.FindIndex(face);
         if (position == 0 || !faces[position - 1].shape.IsEqual(face)) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <BRepClass_FaceExplorer.hxx>
 #include <BRepGProp_Face.hxx>
 #include <BRepTopAdaptor_FClass2d.hxx>
 #include <Bnd_Box.hxx>
@@ -14,6 +13,8 @@
 #include <cmath>
 #include <memory>
 #include <vector>
+
+#include "bravix/ShapeHandleSeams.h"
 
 // Geometry behind seam extraction and seam-end search: the probe parameters,
 // face and material tests culled by bounding box, and edge helpers.
@@ -85,7 +86,7 @@ public:
     bool insideMaterial(const gp_Pnt& p) const;
     // The point classification explorer of each face (ShapeHandle::
     // faceExplorer), kept for the scene's faces and new for any other.
-    std::vector<std::shared_ptr<BRepClass_FaceExplorer>> explorersOf(const std::vector<TopoDS_Face>& faces) const;
+    std::vector<std::shared_ptr<ShapeHandle::FaceProbe>> explorersOf(const std::vector<TopoDS_Face>& faces) const;
 
 private:
     struct Boxed {
@@ -95,7 +96,7 @@ private:
         mutable std::shared_ptr<BRepTopAdaptor_FClass2d> classifier;
         BRepTopAdaptor_FClass2d& boundary(const TopoDS_Face& face) const;
         // The face's point classification explorer, built on first use.
-        mutable std::shared_ptr<BRepClass_FaceExplorer> explorer;
+        mutable std::shared_ptr<ShapeHandle::FaceProbe> explorer;
         // The face's surface normals, built on first use.
         mutable std::shared_ptr<BRepGProp_Face> normals;
         const BRepGProp_Face& surface(const TopoDS_Face& face) const;

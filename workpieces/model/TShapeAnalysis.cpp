@@ -53,7 +53,7 @@ bool tangentAt(const BRepAdaptor_Curve& curve, double u, gp_Pnt& p, gp_Vec& t)
 
 // The candidate of the faces at p nearest in angle to `reference`.
 bool directionNear(const TopoDS_Edge& edge, const BRepAdaptor_Curve& curve, double u,
-    const std::vector<TopoDS_Face>& faces, const std::vector<BRepClass_FaceExplorer*>& explorers,
+    const std::vector<TopoDS_Face>& faces, const std::vector<ShapeHandle::FaceProbe*>& explorers,
     const gp_Vec& reference, gp_Pnt& p, gp_Vec& d)
 {
     gp_Vec t;
@@ -87,9 +87,9 @@ bool freeDirection(
     const bool straight = curve.GetType() == GeomAbs_Line;
     // The faces' explorers serve every probe of this edge and the scene's
     // next edges on the same faces.
-    const std::vector<std::shared_ptr<BRepClass_FaceExplorer>> kept = scene.explorersOf(faces);
-    std::vector<BRepClass_FaceExplorer*> explorers;
-    for (const std::shared_ptr<BRepClass_FaceExplorer>& explorer : kept)
+    const std::vector<std::shared_ptr<ShapeHandle::FaceProbe>> kept = scene.explorersOf(faces);
+    std::vector<ShapeHandle::FaceProbe*> explorers;
+    for (const std::shared_ptr<ShapeHandle::FaceProbe>& explorer : kept)
         explorers.push_back(explorer.get());
     for (const gp_Vec& d : ShapeHandle::getBisector(edge, t, m, faces, explorers)) {
         if (!behindIsFree(scene, m, d))
