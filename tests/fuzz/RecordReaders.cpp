@@ -83,13 +83,17 @@ Written path(const Json::Value& json)
     return out;
 }
 
-Written series(const Json::Value& json)
+// A record read into a fresh object of the class that writes it with
+// ToJson(Json::Value&): series data, and weld records (a seam bound to no
+// workpiece).
+template <class Record>
+Written fresh(const Json::Value& json)
 {
-    TSeriesWeldData data;
-    if (!data.FromJson(json))
+    Record record;
+    if (!record.FromJson(json))
         return std::nullopt;
     Json::Value out;
-    data.ToJson(out);
+    record.ToJson(out);
     return out;
 }
 
@@ -126,17 +130,6 @@ Written state(const Json::Value& json)
     return out;
 }
 
-// A weld record, read into a fresh seam bound to no workpiece.
-Written weld(const Json::Value& json)
-{
-    TWeldSeam seam;
-    if (!seam.FromJson(json))
-        return std::nullopt;
-    Json::Value out;
-    seam.ToJson(out);
-    return out;
-}
-
 // A group record with its welds, read into a fresh group; the welds it
 // creates are ours to free.
 Written group(const Json::Value& json)
@@ -155,10 +148,10 @@ const std::map<std::string, std::function<Written(const Json::Value&)>>& jsonRea
         {"curve", curve},
         {"view_shape", viewShape},
         {"path", path},
-        {"series", series},
+        {"series", fresh<TSeriesWeldData>},
         {"seam_end", seamEnd},
         {"state", state},
-        {"weld", weld},
+        {"weld", fresh<TWeldSeam>},
         {"group", group},
     };
     return readers;

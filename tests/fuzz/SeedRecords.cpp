@@ -18,6 +18,8 @@
 #include <gp_Circ.hxx>
 
 #include <cmath>
+#include <map>
+#include <memory>
 
 #include "bravix/DataHandle.h"
 #include "bravix/gpHandle.h"
@@ -308,27 +310,20 @@ namespace SeedRecords {
 
 std::vector<std::string> of(const std::string& family)
 {
-    if (family == "curve")
-        return curveRecords();
-    if (family == "shape_text")
-        return shapeTexts();
-    if (family == "view_shape")
-        return viewShapeRecords();
-    if (family == "path")
-        return pathRecords();
-    if (family == "series")
-        return seriesRecords();
-    if (family == "seam_end")
-        return seamEndRecords();
-    if (family == "state")
-        return stateRecords();
-    if (family == "weld")
-        return weldRecords();
-    if (family == "group")
-        return groupRecords();
-    if (family == "project")
-        return projectRecords();
-    return {};
+    static const std::map<std::string, std::vector<std::string> (*)()> writers = {
+        {"curve", curveRecords},
+        {"shape_text", shapeTexts},
+        {"view_shape", viewShapeRecords},
+        {"path", pathRecords},
+        {"series", seriesRecords},
+        {"seam_end", seamEndRecords},
+        {"state", stateRecords},
+        {"weld", weldRecords},
+        {"group", groupRecords},
+        {"project", projectRecords},
+    };
+    const auto writer = writers.find(family);
+    return writer == writers.end() ? std::vector<std::string>() : writer->second();
 }
 
 } // namespace SeedRecords
