@@ -10,7 +10,12 @@
 #include "bravix/DataHandle.h"
 #include "bravix/GrpState.h"
 #include "bravix/gpHandle.h"
+#include "fixtures/kernel/JsonText.h"
 #include "shapes/TViewShapeUtils.h"
+#include "workpieces/model/ModelOwnership.h"
+#include "workpieces/model/TWeldGroup.h"
+#include "workpieces/model/TWeldSeam.h"
+#include "workpieces/model/TWorkpiecesManager.h"
 #include "workpieces/paths/PathOwnership.h"
 #include "workpieces/paths/TGeoCurve.h"
 #include "workpieces/paths/TMarkPoint.h"
@@ -78,13 +83,17 @@ Written path(const Json::Value& json)
     return out;
 }
 
-Written series(const Json::Value& json)
+// A record read into a fresh object of the class that writes it with
+// ToJson(Json::Value&): series data, and weld records (a seam bound to no
+// workpiece).
+template <class Record>
+Written fresh(const Json::Value& json)
 {
-    TSeriesWeldData data;
-    if (!data.FromJson(json))
+    Record record;
+    if (!record.FromJson(json))
         return std::nullopt;
     Json::Value out;
-    data.ToJson(out);
+    record.ToJson(out);
     return out;
 }
 
@@ -121,15 +130,29 @@ Written state(const Json::Value& json)
     return out;
 }
 
+// A group record with its welds, read into a fresh group; the welds it
+// creates are ours to free.
+Written group(const Json::Value& json)
+{
+    TWeldGroup loaded;
+    const bool read = loaded.FromJson(json);
+    const Written out = read ? Written(loaded.ToJson()) : std::nullopt;
+    for (TWeldSeam* w : loaded.getWeldList())
+        ModelOwnership::destroy(w);
+    return out;
+}
+
 const std::map<std::string, std::function<Written(const Json::Value&)>>& jsonReaders()
 {
     static const std::map<std::string, std::function<Written(const Json::Value&)>> readers = {
         {"curve", curve},
         {"view_shape", viewShape},
         {"path", path},
-        {"series", series},
+        {"series", fresh<TSeriesWeldData>},
         {"seam_end", seamEnd},
         {"state", state},
+        {"weld", fresh<TWeldSeam>},
+        {"group", group},
     };
     return readers;
 }
@@ -142,6 +165,16 @@ std::optional<std::string> shapeText(std::string_view text)
     if (shape.IsNull())
         return std::nullopt;
     return DataHandle::TopoDSToSettledChar(shape) + "\n" + DataHandle::TopoDSToBRepText(shape);
+}
+
+// A project document, read as the text a project file holds into a fresh
+// manager (workpieces, groups, welds and their beads).
+std::optional<std::string> project(std::string_view text)
+{
+    TWorkpiecesManager manager;
+    if (!manager.LoadFromText(std::string(text)))
+        return std::nullopt;
+    return manager.AllToText();
 }
 
 // A display-shape record without its leaves' BRep texts (see checkRoundTrip).
@@ -164,7 +197,7 @@ namespace RecordReaders {
 const std::vector<std::string>& families()
 {
     static const std::vector<std::string> all
-        = {"curve", "shape_text", "view_shape", "path", "series", "seam_end", "state"};
+        = {"curve", "shape_text", "view_shape", "path", "series", "seam_end", "state", "weld", "group", "project"};
     return all;
 }
 
@@ -172,6 +205,8 @@ std::optional<std::string> load(const std::string& family, std::string_view text
 {
     if (family == "shape_text")
         return shapeText(text);
+    if (family == "project")
+        return project(text);
     const auto reader = jsonReaders().find(family);
     if (reader == jsonReaders().end())
         return std::nullopt;
@@ -223,6 +258,14 @@ std::string checkRoundTrip(const std::string& family, std::string_view text)
     }
     if (!second)
         return "the record it writes does not load: " + *first;
+    if (family == "weld" || family == "group" || family == "project") {
+        // The kernel's per-shape flags in a workpiece's BRep text change
+        // between a first save and a save after reloading; nothing else may.
+        const std::optional<Json::Value> reread = parse(*second);
+        if (!reread || JsonText::withoutShapeFlags(*reread) != JsonText::withoutShapeFlags(*record))
+            return "the record it writes loads to another value:\n" + *first + "\n" + *second;
+        return "";
+    }
     if (family == "view_shape" ? withoutShapeTexts(*parse(*second)) != withoutShapeTexts(*record) : *second != *first)
         return "the record it writes loads to another value:\n" + *first + "\n" + *second;
     return "";

@@ -11,10 +11,11 @@
 namespace RecordReaders {
 
 // Every family, by name: "curve", "shape_text", "view_shape", "path",
-// "series", "seam_end", "state".
+// "series", "seam_end", "state", "weld", "group", "project".
 const std::vector<std::string>& families();
 
-// Reads text (a JSON record; for "shape_text" the shape text itself) with
+// Reads text (a JSON record; for "shape_text" the shape text itself, for
+// "project" a project document) with
 // the family's readers into fresh objects. Nothing when no reader takes
 // it; otherwise the text the loaded objects write back.
 std::optional<std::string> load(const std::string& family, std::string_view text);

@@ -18,11 +18,18 @@
 #include <gp_Circ.hxx>
 
 #include <cmath>
+#include <map>
+#include <memory>
 
 #include "bravix/DataHandle.h"
 #include "bravix/gpHandle.h"
 #include "fixtures/kernel/SeamParts.h"
 #include "shapes/TViewShapeUtils.h"
+#include "workpieces/model/ModelOwnership.h"
+#include "workpieces/model/ProjectFixtures.h"
+#include "workpieces/model/SeamBuilders.h"
+#include "workpieces/model/TWeldGroup.h"
+#include "workpieces/model/TWorkpiecesManager.h"
 #include "workpieces/paths/TCameraPath.h"
 #include "workpieces/paths/TMarkPoint.h"
 #include "workpieces/paths/TMultiPath.h"
@@ -224,27 +231,99 @@ std::vector<std::string> stateRecords()
         DataHandle::JsonToString(gpHandle::trsf2jsonArr(turn))};
 }
 
+// The T-joint of two plates standing off the origin, with its welds freed
+// with it.
+struct TJointPart {
+    TJointPart() : part(ProjectFixtures::workpiece(Solids::tJoint(), Solids::translation(0, 0, 100))) { }
+    ~TJointPart()
+    {
+        for (TWeldSeam* weld : part->getWeldList())
+            ModelOwnership::destroy(weld);
+    }
+    TJointPart(const TJointPart&) = delete;
+    TJointPart& operator=(const TJointPart&) = delete;
+    TWeldSeam* seam() const { return ProjectFixtures::seam(part.get(), ProjectFixtures::tJointCorner()); }
+    std::unique_ptr<TWorkpiece> part;
+};
+
+std::string weldText(TWeldSeam& weld)
+{
+    Json::Value json;
+    weld.ToJson(json);
+    return DataHandle::JsonToString(json);
+}
+
+// Welds of every kind on the T-joint's inside corner: plain, in series, in
+// two passes, found by a camera, and one filled with every kind of data.
+std::vector<std::string> weldRecords()
+{
+    const TJointPart joint;
+    const ProjectFixtures::Corner corner = ProjectFixtures::tJointCorner();
+    std::vector<std::string> records;
+    for (TWeldSeam* weld : {joint.seam(), ProjectFixtures::seriesSeam(joint.part.get(), corner),
+             ProjectFixtures::multiPassSeam(joint.part.get(), corner),
+             ProjectFixtures::cameraSearchSeam(joint.part.get(), corner)})
+        records.push_back(weldText(*weld));
+    records.push_back(weldText(*SeamBuilders::fullSeam("4ptsSearch", joint.part->GetViewShape())));
+    return records;
+}
+
+// A group of two paired welds in series and in two passes, with reset
+// states; and a group without welds.
+std::vector<std::string> groupRecords()
+{
+    const TJointPart joint;
+    const ProjectFixtures::Corner corner = ProjectFixtures::tJointCorner();
+    TWeldGroup group;
+    group.SetName(SeamBuilders::kGbkName);
+    group.SetUuid(TUuid::createUuid());
+    TWeldSeam* series = ProjectFixtures::seriesSeam(joint.part.get(), corner);
+    TWeldSeam* passes = ProjectFixtures::multiPassSeam(joint.part.get(), corner);
+    series->setPairWeld(passes);
+    passes->setPairWeld(series);
+    group.AddWeld(series);
+    group.AddWeld(passes);
+    group.ChangeResetStates() = {state(1), state(2)};
+    group.setStateValid(true);
+    group.UpdateTraceShow();
+    return {DataHandle::JsonToString(group.ToJson()), DataHandle::JsonToString(TWeldGroup().ToJson())};
+}
+
+// A small project, so each input loads fast: the T-joint with two welds in
+// one group; and the empty project.
+std::vector<std::string> projectRecords()
+{
+    TWorkpiecesManager manager;
+    manager.setName("R1");
+    manager.BindBench(TUuid::createUuid());
+    TWorkpiece* part = ProjectFixtures::workpiece(Solids::tJoint(), Solids::translation(0, 0, 100));
+    manager.addWorkpiece(part);
+    TWeldGroup* group = manager.CurWeldGroup(manager.AddWeldGroup());
+    group->AddWeld(ProjectFixtures::seam(part, ProjectFixtures::tJointCorner()));
+    group->AddWeld(ProjectFixtures::seriesSeam(part, ProjectFixtures::tJointCorner()));
+    return {manager.AllToText(), TWorkpiecesManager().AllToText()};
+}
+
 } // namespace
 
 namespace SeedRecords {
 
 std::vector<std::string> of(const std::string& family)
 {
-    if (family == "curve")
-        return curveRecords();
-    if (family == "shape_text")
-        return shapeTexts();
-    if (family == "view_shape")
-        return viewShapeRecords();
-    if (family == "path")
-        return pathRecords();
-    if (family == "series")
-        return seriesRecords();
-    if (family == "seam_end")
-        return seamEndRecords();
-    if (family == "state")
-        return stateRecords();
-    return {};
+    static const std::map<std::string, std::vector<std::string> (*)()> writers = {
+        {"curve", curveRecords},
+        {"shape_text", shapeTexts},
+        {"view_shape", viewShapeRecords},
+        {"path", pathRecords},
+        {"series", seriesRecords},
+        {"seam_end", seamEndRecords},
+        {"state", stateRecords},
+        {"weld", weldRecords},
+        {"group", groupRecords},
+        {"project", projectRecords},
+    };
+    const auto writer = writers.find(family);
+    return writer == writers.end() ? std::vector<std::string>() : writer->second();
 }
 
 } // namespace SeedRecords

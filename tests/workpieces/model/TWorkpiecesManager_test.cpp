@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -46,27 +45,6 @@ int boundWelds(const TWorkpiecesManager& manager)
     for (TWorkpiece* workpiece : manager.getAllWorkpiece())
         count += static_cast<int>(workpiece->getWeldList().size());
     return count;
-}
-
-// The document with the kernel's bookkeeping flags of each shape in a BRep
-// text (free, modified, checked, ...) blanked: the kernel sets them as it
-// works on a shape and does not read all of them back, so they say nothing
-// about the project.
-Json::Value withoutShapeFlags(Json::Value value)
-{
-    if (value.isString() && value.asString().find("CASCADE Topology") != std::string::npos) {
-        std::istringstream in(value.asString());
-        std::string text;
-        for (std::string line; std::getline(in, line);) {
-            const bool flags = line.size() == 7 && line.find_first_not_of("01") == std::string::npos;
-            text += (flags ? std::string("flags") : line) + "\n";
-        }
-        return text;
-    }
-    if (value.isArray() || value.isObject())
-        for (Json::Value& member : value)
-            member = withoutShapeFlags(member);
-    return value;
 }
 
 // The same text a project file holds.
@@ -283,7 +261,7 @@ TEST_F(ProjectTest, WholeProjectRoundTrip)
     ASSERT_TRUE(loaded.LoadFromText(manager.AllToText()));
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
     const Json::Value again = document(loaded);
-    EXPECT_EQ(withoutShapeFlags(again), withoutShapeFlags(saved));
+    EXPECT_EQ(JsonText::withoutShapeFlags(again), JsonText::withoutShapeFlags(saved));
     TWorkpiecesManager third;
     third.LoadFromJson(again);
     EXPECT_EQ(document(third), again);
@@ -402,7 +380,7 @@ TEST_F(ManagerTest, DocumentsWithoutGroupsLoad)
         EXPECT_EQ(document(loaded)["group_idx"].asInt(), c.counter);
         EXPECT_EQ(loaded.CurWeldGroup(), nullptr);
         EXPECT_FALSE(JsonText::parse(loaded.GroupsToStr()).isMember("idx"));
-        EXPECT_EQ(withoutShapeFlags(document(loaded)), withoutShapeFlags(c.root));
+        EXPECT_EQ(JsonText::withoutShapeFlags(document(loaded)), JsonText::withoutShapeFlags(c.root));
     }
 }
 
