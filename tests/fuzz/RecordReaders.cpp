@@ -2,6 +2,9 @@
 
 #include <json/json.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -177,6 +180,57 @@ std::optional<std::string> project(std::string_view text)
     return manager.AllToText();
 }
 
+// Whether two kernel shape texts hold the same shape: the same words, but
+// numbers may lie an ulp apart (reading renormalises the directions a
+// damaged text holds, so a second read may move them once more).
+bool sameShapeText(const std::string& a, const std::string& b)
+{
+    std::istringstream inA(a);
+    std::istringstream inB(b);
+    std::string wordA;
+    std::string wordB;
+    while (true) {
+        const bool moreA = static_cast<bool>(inA >> wordA);
+        const bool moreB = static_cast<bool>(inB >> wordB);
+        if (moreA != moreB)
+            return false;
+        if (!moreA)
+            return true;
+        if (wordA == wordB)
+            continue;
+        char* endA = nullptr;
+        char* endB = nullptr;
+        const double x = std::strtod(wordA.c_str(), &endA);
+        const double y = std::strtod(wordB.c_str(), &endB);
+        if (*endA != '\0' || *endB != '\0' || !(std::abs(x - y) <= 1e-12 * std::max({1.0, std::abs(x), std::abs(y)})))
+            return false;
+    }
+}
+
+// Whether two records of the model (flag lines blanked) are the same, their
+// shape texts compared as shapes.
+bool sameModelRecord(const Json::Value& a, const Json::Value& b)
+{
+    if (a.isString() && b.isString() && a.asString().find("CASCADE Topology") != std::string::npos)
+        return sameShapeText(a.asString(), b.asString());
+    if (a.type() != b.type() || !(a.isArray() || a.isObject()))
+        return a == b;
+    if (a.size() != b.size() || (a.isObject() && a.getMemberNames() != b.getMemberNames()))
+        return false;
+    if (a.isArray()) {
+        for (Json::ArrayIndex i = 0; i < a.size(); ++i) {
+            if (!sameModelRecord(a[i], b[i]))
+                return false;
+        }
+        return true;
+    }
+    for (const std::string& name : a.getMemberNames()) {
+        if (!sameModelRecord(a[name], b[name]))
+            return false;
+    }
+    return true;
+}
+
 // A display-shape record without its leaves' BRep texts (see checkRoundTrip).
 Json::Value withoutShapeTexts(Json::Value record)
 {
@@ -262,7 +316,7 @@ std::string checkRoundTrip(const std::string& family, std::string_view text)
         // The kernel's per-shape flags in a workpiece's BRep text change
         // between a first save and a save after reloading; nothing else may.
         const std::optional<Json::Value> reread = parse(*second);
-        if (!reread || JsonText::withoutShapeFlags(*reread) != JsonText::withoutShapeFlags(*record))
+        if (!reread || !sameModelRecord(JsonText::withoutShapeFlags(*reread), JsonText::withoutShapeFlags(*record)))
             return "the record it writes loads to another value:\n" + *first + "\n" + *second;
         return "";
     }

@@ -1,6 +1,7 @@
 // The weld record of the project file: TWeldSeam::ToJson and FromJson.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bravix/JsonNumber.h"
 #include "bravix/RecordMembers.h"
@@ -104,6 +105,8 @@ struct ReadParts {
     gp_Trsf initTrsf;
     gp_Trsf stateTrsf;
     gp_Trsf benchTrsf;
+    std::vector<TGrpState> beforeBenchList;
+    std::vector<TGrpState> benchStateList;
 };
 
 // A sub-record is absent (null) or an object.
@@ -167,6 +170,12 @@ bool readParts(const Json::Value& json, ReadParts& parts)
         return false;
     if (!readTrsf(json["init_trsf"], parts.initTrsf))
         return false;
+    try {
+        PathRecordLists::appendStates(json["beforeBenchList"], parts.beforeBenchList);
+        PathRecordLists::appendStates(json["benchStateList"], parts.benchStateList);
+    } catch (const bravix::RecordMembers::RecordError&) {
+        return false;
+    }
     parts.stateTrsf = parts.initTrsf;
     return readTrsf(json["state_trsf"], parts.stateTrsf) && readTrsf(json["bench_trsf"], parts.benchTrsf);
 }
@@ -296,8 +305,8 @@ bool TWeldSeam::FromJson(const Json::Value& json)
     benchState.fromJson(json["benchState"]);
     if (!json["poseType"].isNull())
         setPoseType(bravix::RecordMembers::OrDefault::integer(json["poseType"]));
-    PathRecordLists::appendStates(json["beforeBenchList"], beforeBenchList);
-    PathRecordLists::appendStates(json["benchStateList"], benchStateList);
+    beforeBenchList.insert(beforeBenchList.end(), parts.beforeBenchList.begin(), parts.beforeBenchList.end());
+    benchStateList.insert(benchStateList.end(), parts.benchStateList.begin(), parts.benchStateList.end());
     if (json["weldPath"].isObject()) {
         if (weldPath == nullptr)
             weldPath = new TWeldPath();
