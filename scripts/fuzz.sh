@@ -30,7 +30,7 @@ fuzz_one() {
     return 1
   fi
   local runs
-  runs=$(grep -o 'number_of_executed_units: [0-9]*' "$build/artifacts/$family.log" | grep -o '[0-9]*$')
+  runs=$(grep -ao 'number_of_executed_units: [0-9]*' "$build/artifacts/$family.log" | grep -o '[0-9]*$')
   echo "fuzz_$family: $runs inputs, no fault"
 }
 export -f fuzz_one
