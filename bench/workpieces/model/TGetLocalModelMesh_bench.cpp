@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "fixtures/kernel/Tray.h"
+#include "fixtures/kernel/WeldParts.h"
 #include "fixtures/model/ViewShapes.h"
 #include "workpieces/model/TGetLocalModelMesh.h"
 
@@ -18,7 +18,7 @@ void BM_BuildAndGetShape_Tray(benchmark::State& state)
     const gp_Pnt eye(100, -150, 300);
     gp_Trsf camera;
     camera.SetTransformation(gp_Ax3(eye, gp_Dir(gp_Vec(eye, gp_Pnt(100, 60, 10)))));
-    TGetLocalModelMesh view(camera.Inverted(), ViewShapes::leaf(Tray::tray()));
+    TGetLocalModelMesh view(camera.Inverted(), ViewShapes::leaf(WeldParts::openTray()));
     const std::string path = "tray_camera_mesh_bench.obj";
     for (auto _ : state)
         benchmark::DoNotOptimize(view.BuildAndGetShape(path));

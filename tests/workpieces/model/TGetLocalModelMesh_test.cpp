@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "fixtures/kernel/Tray.h"
+#include "fixtures/kernel/WeldParts.h"
 #include "fixtures/model/ViewShapes.h"
 #include "shapes/TCollisionBox.h"
 
@@ -140,7 +140,7 @@ TEST(TGetLocalModelMesh, DropsTheFloorHiddenByAWall)
     // Above the near wall (y in [0, 10], top at 80), looking at the floor's
     // middle: the floor z = 10 is hidden for y below about 60.8.
     const gp_Pnt eye(100, -150, 300);
-    TGetLocalModelMesh view(camera(eye, gp_Dir(gp_Vec(eye, gp_Pnt(100, 60, 10)))), leaf(Tray::tray()));
+    TGetLocalModelMesh view(camera(eye, gp_Dir(gp_Vec(eye, gp_Pnt(100, 60, 10)))), leaf(WeldParts::openTray()));
     const std::string path = objPath("tray");
     const TopoDS_Shape visible = view.BuildAndGetShape(path);
 
