@@ -76,12 +76,10 @@ bool TMultiWeld::FromJson(const Json::Value& array)
     if (!array.isArray())
         return false;
     for (const Json::Value& record : array) {
-        auto* pass = new TMultiPath();
-        if (!pass->FromJson(record)) {
-            destroyWorkPath(pass);
+        OwnedPath<TMultiPath> pass(new TMultiPath());
+        if (!pass->FromJson(record))
             return false;
-        }
-        passes.push_back(pass);
+        passes.push_back(pass.release());
     }
     return true;
 }

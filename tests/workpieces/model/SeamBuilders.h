@@ -9,6 +9,7 @@
 
 #include "fixtures/kernel/JsonText.h"
 #include "fixtures/kernel/Solids.h"
+#include "fixtures/model/PathRecords.h"
 #include "shapes/TViewShape.h"
 #include "workpieces/model/TWeldSeam.h"
 #include "workpieces/paths/TCameraPath.h"
@@ -138,9 +139,7 @@ inline std::unique_ptr<TWeldSeam> fullSeam(const std::string& type, const openca
 // The record as a project file holds it (written and parsed as text).
 inline Json::Value record(TWeldSeam& seam)
 {
-    Json::Value json;
-    seam.ToJson(json);
-    return JsonText::roundTrip(json);
+    return JsonText::roundTrip(PathRecords::recordOf(seam));
 }
 
 } // namespace SeamBuilders
