@@ -247,6 +247,26 @@ bool bsplineSurface(Fields& f)
         && knots(f, nbUKnots, uDegree, uPeriodic == 1, nbU, u) && knots(f, nbVKnots, vDegree, vPeriodic == 1, nbV, v);
 }
 
+// The number that is the whole of token.
+template <class Number>
+bool whole(std::string_view token, Number& value)
+{
+    const char* end = token.data() + token.size();
+    const auto result = std::from_chars(token.data(), end, value);
+    return !token.empty() && result.ec == std::errc() && result.ptr == end;
+}
+
+// The little-endian integer of the first width (at most 8) bytes of rest,
+// which it moves past.
+std::uint64_t littleEndian(std::string_view& rest, std::size_t width)
+{
+    std::uint64_t bits = 0;
+    for (std::size_t i = 0; i < width; ++i)
+        bits |= static_cast<std::uint64_t>(static_cast<unsigned char>(rest[i])) << (8 * i);
+    rest.remove_prefix(width);
+    return bits;
+}
+
 } // namespace
 
 namespace GeomText {
@@ -266,23 +286,14 @@ std::string_view TextFields::next()
 
 bool TextFields::real(double& value)
 {
-    const std::string_view token = next();
-    if (token.empty())
-        return false;
     // Numbers as the kernel writes them: no leading plus (which its readers
     // take in some places and not in others).
-    const char* begin = token.data();
-    const char* end = begin + token.size();
-    const auto result = std::from_chars(begin, end, value);
-    return result.ec == std::errc() && result.ptr == end && std::isfinite(value) && std::abs(value) <= kMaxMagnitude;
+    return whole(next(), value) && std::isfinite(value) && std::abs(value) <= kMaxMagnitude;
 }
 
 bool TextFields::count(int& value, int low, int high)
 {
-    const std::string_view token = next();
-    const auto result = std::from_chars(token.data(), token.data() + token.size(), value);
-    return !token.empty() && result.ec == std::errc() && result.ptr == token.data() + token.size() && value >= low
-        && value <= high;
+    return whole(next(), value) && value >= low && value <= high;
 }
 
 bool TextFields::skipTo(std::string_view expected)
@@ -298,11 +309,8 @@ bool BinaryFields::real(double& value)
 {
     if (rest.size() < sizeof(double))
         return false;
-    std::uint64_t bits = 0;
-    for (std::size_t i = 0; i < sizeof(double); ++i)
-        bits |= static_cast<std::uint64_t>(static_cast<unsigned char>(rest[i])) << (8 * i);
+    const std::uint64_t bits = littleEndian(rest, sizeof(double));
     std::memcpy(&value, &bits, sizeof(double));
-    rest.remove_prefix(sizeof(double));
     return std::isfinite(value) && std::abs(value) <= kMaxMagnitude;
 }
 
@@ -310,12 +318,9 @@ bool BinaryFields::shortReal()
 {
     if (rest.size() < sizeof(float))
         return false;
-    std::uint32_t bits = 0;
-    for (std::size_t i = 0; i < sizeof(float); ++i)
-        bits |= static_cast<std::uint32_t>(static_cast<unsigned char>(rest[i])) << (8 * i);
+    const auto bits = static_cast<std::uint32_t>(littleEndian(rest, sizeof(float)));
     float value = 0.0f;
     std::memcpy(&value, &bits, sizeof(float));
-    rest.remove_prefix(sizeof(float));
     return std::isfinite(value);
 }
 
@@ -323,11 +328,10 @@ bool BinaryFields::integer(std::size_t width, int& value, int low, int high)
 {
     if (rest.size() < width)
         return false;
-    std::uint32_t bits = 0;
-    for (std::size_t i = 0; i < width; ++i)
-        bits |= static_cast<std::uint32_t>(static_cast<unsigned char>(rest[i])) << (8 * i);
-    rest.remove_prefix(width);
-    const long long number = width == 4 ? static_cast<long long>(static_cast<std::int32_t>(bits)) : bits;
+    const std::uint64_t bits = littleEndian(rest, width);
+    const long long number = width == 4
+        ? static_cast<long long>(static_cast<std::int32_t>(static_cast<std::uint32_t>(bits)))
+        : static_cast<long long>(bits);
     if (number < low || number > high)
         return false;
     value = static_cast<int>(number);

@@ -88,12 +88,12 @@ bool polygonOnTriangulation(Fields& f, TextFields* text)
 
 // Nodes, UV nodes, triangles (indices into the nodes) and normals, these
 // as three numbers in text and three 4-byte floats in binary.
-bool triangulation(Fields& f, bool withNormals, BinaryFields* binary)
+bool triangulation(Fields& f, BinaryFields* binary)
 {
     int nodes = 0, triangles = 0, hasUV = 0, hasNormals = 0, index = 0;
     double deflection = 0.0;
-    if (!f.count(nodes, 1, kMaxCount) || !f.count(triangles, 0, kMaxCount) || !f.flag(hasUV)
-        || (withNormals && !f.flag(hasNormals)) || !f.real(deflection))
+    if (!f.count(nodes, 1, kMaxCount) || !f.count(triangles, 0, kMaxCount) || !f.flag(hasUV) || !f.flag(hasNormals)
+        || !f.real(deflection))
         return false;
     if (!reals(f, 3L * nodes + (hasUV == 1 ? 2L * nodes : 0)))
         return false;
@@ -131,7 +131,7 @@ struct Counts {
 // The geometry sections, each of n records; header(name, n) reads a
 // section's title and count.
 template <class Header>
-bool geometry(Fields& f, Header header, TextFields* text, BinaryFields* binary, bool withNormals, Counts& counts)
+bool geometry(Fields& f, Header header, TextFields* text, BinaryFields* binary, Counts& counts)
 {
     int n = 0;
     CurveRange range;
@@ -181,7 +181,7 @@ bool geometry(Fields& f, Header header, TextFields* text, BinaryFields* binary, 
         return false;
     counts.triangulations = n;
     for (int i = 0; i < n; ++i) {
-        if (!triangulation(f, withNormals, binary))
+        if (!triangulation(f, binary))
             return false;
     }
     if (!header(kShapes, n) || n < 1)
@@ -509,7 +509,7 @@ bool checkBRep(std::string_view text)
         return f.word(name) && f.count(n, 0, kMaxCount) && static_cast<std::size_t>(n) <= f.capacity();
     };
     Counts counts;
-    return geometry(f, header, &f, nullptr, true, counts) && textShapes(f, counts);
+    return geometry(f, header, &f, nullptr, counts) && textShapes(f, counts);
 }
 
 bool checkBinary(std::string_view bytes)
@@ -519,7 +519,7 @@ bool checkBinary(std::string_view bytes)
         return false;
     const auto header = [&f](const char* name, int& n) { return f.header(name, n); };
     Counts counts;
-    return geometry(f, header, nullptr, &f, true, counts) && binaryShapes(f, counts);
+    return geometry(f, header, nullptr, &f, counts) && binaryShapes(f, counts);
 }
 
 bool acceptable(const TopoDS_Shape& shape)

@@ -162,7 +162,8 @@ bool fromRows(const std::array<double, 12>& v, gp_Trsf& trsf)
         const gp_Mat r = scale == 1.0 ? m : m * -1.0;
         return isOrthonormal(r) && build(r, scale, loc, trsf);
     }
-    for (const double scale : scaleCandidates(m, det)) {
+    const std::vector<double> scales = scaleCandidates(m, det);
+    for (const double scale : scales) {
         const std::optional<gp_Mat> r = exactRotation(m, scale);
         if (r && isOrthonormal(*r))
             return build(*r, scale, loc, trsf);
@@ -171,7 +172,7 @@ bool fromRows(const std::array<double, 12>& v, gp_Trsf& trsf)
     // by this system): the nearest placement, with the short scale, which
     // its own coefficients then give back exactly, so that it settles after
     // one save.
-    const double scale = scaleCandidates(m, det).front();
+    const double scale = scales.front();
     const gp_Mat r = m / scale;
     return isOrthonormal(r) && build(r, scale, loc, trsf);
 }

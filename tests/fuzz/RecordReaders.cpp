@@ -297,7 +297,6 @@ std::string checkRoundTrip(const std::string& family, std::string_view text)
         return "writes a text that is no JSON: " + *first;
     // The written record holds every reader's output; each must load again
     // as its own family and write itself once more.
-    const std::optional<std::string> second = load(family, *first);
     if (family == "path" || family == "seam_end" || family == "state") {
         for (const std::string& part : record->getMemberNames()) {
             const std::string partText = DataHandle::JsonToString((*record)[part]);
@@ -310,6 +309,7 @@ std::string checkRoundTrip(const std::string& family, std::string_view text)
         }
         return "";
     }
+    const std::optional<std::string> second = load(family, *first);
     if (!second)
         return "the record it writes does not load: " + *first;
     if (family == "weld" || family == "group" || family == "project") {

@@ -100,11 +100,12 @@ Path& filled(Path& path, double v)
     return path;
 }
 
-template <class Path>
-std::string recordText(Path& path)
+// The record of anything written with ToJson(Json::Value&).
+template <class Record>
+std::string recordText(Record& record)
 {
     Json::Value json;
-    path.ToJson(json);
+    record.ToJson(json);
     return DataHandle::JsonToString(json);
 }
 
@@ -198,11 +199,8 @@ std::vector<std::string> seriesRecords()
     series.addWeldPath(new TMultiPath({1, 2, 3, 4, 5, 6, 7}));
     series.addMarkPoint(mark(2));
     series.addMarkPoint(mark(5));
-    Json::Value json;
-    series.ToJson(json);
-    Json::Value empty;
-    TSeriesWeldData().ToJson(empty);
-    return {DataHandle::JsonToString(json), DataHandle::JsonToString(empty)};
+    TSeriesWeldData empty;
+    return {recordText(series), recordText(empty)};
 }
 
 std::vector<std::string> seamEndRecords()
@@ -212,12 +210,8 @@ std::vector<std::string> seamEndRecords()
     corner.cornerType = -1;
     corner.isCrossSearch = true;
     corner.curves = {seams[0], seams[1]};
-    Json::Value cornerJson;
-    corner.ToJson(cornerJson);
-    Json::Value freeJson;
-    TWeldPointData(gp_Pnt(4, 5, 6)).ToJson(freeJson);
-    return {DataHandle::JsonToString(cornerJson), DataHandle::JsonToString(freeJson),
-        DataHandle::JsonToString(mark(3).ToJson())};
+    TWeldPointData freePoint(gp_Pnt(4, 5, 6));
+    return {recordText(corner), recordText(freePoint), DataHandle::JsonToString(mark(3).ToJson())};
 }
 
 std::vector<std::string> stateRecords()
@@ -246,13 +240,6 @@ struct TJointPart {
     std::unique_ptr<TWorkpiece> part;
 };
 
-std::string weldText(TWeldSeam& weld)
-{
-    Json::Value json;
-    weld.ToJson(json);
-    return DataHandle::JsonToString(json);
-}
-
 // Welds of every kind on the T-joint's inside corner: plain, in series, in
 // two passes, found by a camera, and one filled with every kind of data.
 std::vector<std::string> weldRecords()
@@ -263,8 +250,8 @@ std::vector<std::string> weldRecords()
     for (TWeldSeam* weld : {joint.seam(), ProjectFixtures::seriesSeam(joint.part.get(), corner),
              ProjectFixtures::multiPassSeam(joint.part.get(), corner),
              ProjectFixtures::cameraSearchSeam(joint.part.get(), corner)})
-        records.push_back(weldText(*weld));
-    records.push_back(weldText(*SeamBuilders::fullSeam("4ptsSearch", joint.part->GetViewShape())));
+        records.push_back(recordText(*weld));
+    records.push_back(recordText(*SeamBuilders::fullSeam("4ptsSearch", joint.part->GetViewShape())));
     return records;
 }
 
