@@ -54,8 +54,6 @@ inline constexpr double SameCurveTol = 1.0;
 inline constexpr double EndAcceptTol = 1.0;
 // A search curve leading within this angle of the seam's tangent runs along it.
 inline constexpr double AlongSeamAngle = M_PI / 4.0;
-// Parameter step from the projection that tells which way a curve leads.
-inline constexpr double LeadParamStep = 1.0;
 // A workpiece edge within this distance of the seam's points is the seam's own.
 inline constexpr double OwnEdgeTol = 0.1;
 

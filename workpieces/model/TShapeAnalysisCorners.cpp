@@ -153,7 +153,7 @@ void TShapeAnalysis::InitCornerParam(TWeldSeam* seam, TWorkpiece* workpiece)
 
 TopoDS_Compound TShapeAnalysis::workpieceCompound(TWorkpiece* workpiece)
 {
-    return ShapeHandle::mergeShps(workpiece->GetViewShape()->getShapes(true));
+    return ShapeHandle::getMergeShp(workpiece->GetViewShape());
 }
 
 void TShapeAnalysis::initCornerRecords(TWeldSeam* seam, const std::function<const BVH_Ray&()>& workpieceRay)

@@ -111,18 +111,6 @@ TopoDS_Compound sweepAgainst(const TopoDS_Edge& seam, const ProbeArc::Material& 
     return bead;
 }
 
-// Whether the two transformations have the same matrix and translation.
-bool sameTrsf(const gp_Trsf& a, const gp_Trsf& b)
-{
-    for (int row = 1; row <= 3; ++row) {
-        for (int column = 1; column <= 4; ++column) {
-            if (a.Value(row, column) != b.Value(row, column))
-                return false;
-        }
-    }
-    return true;
-}
-
 // The workpiece brought into the seam's frame, kept from one bead to the next
 // while the workpiece's placed leaf shapes and the frame are the same: the
 // beads of one extraction all probe one workpiece.
@@ -135,7 +123,8 @@ const ProbeArc::Material& materialFor(const opencascade::handle<TViewShape>& wor
     };
     thread_local Last last;
     std::vector<TopoDS_Shape> leaves = ShapeHandle::getShapes(workpiece, true);
-    if (!last.material || !korvel::SeamProbe::sameShapes(leaves, last.leaves) || !sameTrsf(toWorld, last.toWorld)) {
+    if (!last.material || !korvel::SeamProbe::sameShapes(leaves, last.leaves)
+        || !gpHandle::sameTrsf(toWorld, last.toWorld, 0.0)) {
         const TopoDS_Shape material = ShapeHandle::mergeShps(leaves).Moved(TopLoc_Location(toWorld.Inverted()));
         last.material = std::make_unique<ProbeArc::Material>(material);
         last.leaves = std::move(leaves);
