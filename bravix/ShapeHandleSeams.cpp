@@ -65,33 +65,36 @@ TopoDS_Face faceOfWire(const TopoDS_Face& face, const TopoDS_Shape& wire)
     return single;
 }
 
-// The unit direction that leads from the seam point P into the face,
-// perpendicular to the unit tangent t; none when the face does not touch P.
-std::optional<gp_Vec> inFaceDirection(
+// The unit directions that lead from the seam point P into the face,
+// perpendicular to the unit tangent t: one where the face ends at the seam,
+// two (opposite) where it runs on across the seam, as a plate does under a
+// part standing on it; none when the face does not touch P.
+std::vector<gp_Vec> inFaceDirections(
     const TopoDS_Face& face, FaceProbe& explorer, const gp_Vec& t, const gp_Pnt& P, double touchTol)
 {
     opencascade::handle<Geom_Surface> surface = BRep_Tool::Surface(face);
     if (surface.IsNull())
-        return std::nullopt;
+        return {};
     GeomAPI_ProjectPointOnSurf onSurface(P, surface);
     if (!onSurface.IsDone() || onSurface.NbPoints() == 0 || onSurface.LowerDistance() > touchTol)
-        return std::nullopt;
+        return {};
     double u = 0.0, v = 0.0;
     onSurface.LowerDistanceParameters(u, v);
     const TopAbs_State atP = stateOn(explorer, u, v, touchTol);
     if (atP != TopAbs_IN && atP != TopAbs_ON)
-        return std::nullopt;
+        return {};
     GeomLProp_SLProps props(surface, u, v, 1, Precision::Confusion());
     if (!props.IsNormalDefined())
-        return std::nullopt;
+        return {};
     gp_Vec across = gp_Vec(props.Normal()).Crossed(t);
     if (across.Magnitude() < Precision::Confusion())
-        return std::nullopt; // the seam runs along the normal: no in-face side
+        return {}; // the seam runs along the normal: no in-face side
     across.Normalize();
-    // Step a little off the seam on either side and keep the side that lies
+    // Step a little off the seam on either side and keep the sides that lie
     // on the face; a side on the face's boundary (the seam line of a periodic
     // face) counts when neither side lies inside.
     const double probe = 0.05;
+    std::vector<gp_Vec> inside;
     std::optional<gp_Vec> onBoundary;
     for (double sign : {1.0, -1.0}) {
         GeomAPI_ProjectPointOnSurf offSeam(P.Translated(sign * probe * across), surface);
@@ -101,13 +104,13 @@ std::optional<gp_Vec> inFaceDirection(
         offSeam.LowerDistanceParameters(ou, ov);
         const TopAbs_State state = stateOn(explorer, ou, ov, Precision::Confusion());
         if (state == TopAbs_IN)
-            return sign * across;
-        if (state == TopAbs_ON && !onBoundary)
+            inside.push_back(sign * across);
+        else if (state == TopAbs_ON && !onBoundary)
             onBoundary = sign * across;
     }
-    if (onBoundary)
-        return onBoundary;
-    return std::nullopt;
+    if (inside.empty() && onBoundary)
+        inside.push_back(*onBoundary);
+    return inside;
 }
 
 } // namespace
@@ -117,8 +120,10 @@ FaceProbe::FaceProbe(const TopoDS_Face& face)
     const TopoDS_Wire outerWire = BRepTools::OuterWire(face);
     std::vector<TopoDS_Shape> inner;
     TopoDS_Shape outerShape;
-    // The face's own wires, as stored, to rebuild faces of one wire each.
-    for (TopoDS_Iterator wire(face, false, false); wire.More(); wire.Next()) {
+    // The face's wires placed and oriented as the face holds them: adding one
+    // to an empty copy of the face takes the face's location and orientation
+    // off again, so each face of one wire lies where the face lies.
+    for (TopoDS_Iterator wire(face); wire.More(); wire.Next()) {
         if (wire.Value().ShapeType() != TopAbs_WIRE)
             continue;
         if (outerShape.IsNull() && !outerWire.IsNull() && wire.Value().TShape() == outerWire.TShape())
@@ -189,13 +194,15 @@ std::vector<gp_Vec> getBisector(const TopoDS_Edge& edge, const gp_Vec& T, const 
     for (std::size_t k = 0; k < faces.size(); ++k) {
         if (faces[k].IsNull())
             continue;
-        if (std::optional<gp_Vec> side = inFaceDirection(faces[k], *explorers[k], t, P, touchTol))
-            sides.push_back(*side);
+        const std::vector<gp_Vec> faceSides = inFaceDirections(faces[k], *explorers[k], t, P, touchTol);
+        sides.insert(sides.end(), faceSides.begin(), faceSides.end());
     }
     for (size_t i = 0; i < sides.size(); ++i) {
         for (size_t j = i + 1; j < sides.size(); ++j) {
+            // Faces that continue each other, or lie on each other (touching
+            // solids), make no corner.
             gp_Vec sum = sides[i] + sides[j];
-            if (sum.Magnitude() < 1e-6)
+            if (sum.Magnitude() < 1e-6 || (sides[i] - sides[j]).Magnitude() < 1e-6)
                 continue;
             candidates.push_back(-sum.Normalized());
         }

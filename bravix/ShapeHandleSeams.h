@@ -27,8 +27,10 @@ std::vector<std::pair<gp_Pnt, gp_Vec>> discreteCurves(
 // pair of faces that both touch P, the unit vector opposite to the sum of
 // their in-face directions (the directions that lead from the seam into each
 // face, perpendicular to T). For two faces meeting at an inside corner this
-// points from the open side into the seam. Pairs of faces that continue each
-// other (opposite in-face directions) give no candidate.
+// points from the open side into the seam. A face that runs on across the
+// seam (a plate under a part standing on it) leads both ways. Pairs of faces
+// that continue each other or lie on each other (opposite or equal in-face
+// directions) give no candidate.
 std::vector<gp_Vec> getBisector(
     const TopoDS_Edge& edge, const gp_Vec& T, const gp_Pnt& P, std::vector<TopoDS_Face> faces);
 class FaceProbe;

@@ -3,6 +3,8 @@
 #include <BRepAlgo.hxx>
 #include <BRepAlgoAPI_Section.hxx>
 #include <BRepBndLib.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_TFace.hxx>
 #include <BRep_Tool.hxx>
 #include <BndLib_Add3dCurve.hxx>
@@ -10,10 +12,15 @@
 #include <Precision.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopLoc_Location.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Iterator.hxx>
+#include <TopoDS_Wire.hxx>
 #include <gp_Lin.hxx>
+#include <gp_Trsf.hxx>
 
 #include <algorithm>
 #include <iostream>
@@ -44,6 +51,28 @@ std::vector<gp_Pnt> builtPoints(BRepAlgoAPI_Section& section)
     return points;
 }
 
+// The translation that brings a probe's centre (the middle of its box) to
+// the origin, and back.
+class ProbeFrame {
+public:
+    explicit ProbeFrame(const TopoDS_Shape& probe)
+    {
+        Bnd_Box box;
+        BRepBndLib::Add(probe, box, false);
+        if (box.IsVoid())
+            return;
+        const gp_Pnt centre = box.CornerMin().XYZ() * 0.5 + box.CornerMax().XYZ() * 0.5;
+        toLocal.SetTranslation(gp_Vec(centre.XYZ()).Reversed());
+        toWorld.SetTranslation(gp_Vec(centre.XYZ()));
+    }
+    TopoDS_Shape local(const TopoDS_Shape& shape) const { return shape.Moved(TopLoc_Location(toLocal)); }
+    gp_Pnt world(const gp_Pnt& point) const { return point.Transformed(toWorld); }
+
+private:
+    gp_Trsf toLocal;
+    gp_Trsf toWorld;
+};
+
 Bnd_Box circleBox(const TopoDS_Edge& circle)
 {
     Bnd_Box box;
@@ -63,11 +92,58 @@ bool isAvailableEdge(double dihedralDegrees, double length)
 FaceReach::FaceReach(std::vector<TopoDS_Shape> faces) : all(std::move(faces))
 {
     boxes.reserve(all.size());
+    wires.reserve(all.size());
     for (const TopoDS_Shape& face : all) {
         Bnd_Box box;
         BRepBndLib::Add(face, box, false);
         boxes.push_back(box);
+        wires.push_back(wiresOf(face));
     }
+}
+
+// The outer wire and the holes of a face that has holes, as the face
+// holds them (location and orientation applied), each hole with its box.
+std::shared_ptr<const FaceReach::Wires> FaceReach::wiresOf(const TopoDS_Shape& shape)
+{
+    const TopoDS_Face& face = TopoDS::Face(shape);
+    const TopoDS_Wire outerWire = BRepTools::OuterWire(face);
+    auto wires = std::make_shared<Wires>();
+    for (TopoDS_Iterator it(face); it.More(); it.Next()) {
+        if (it.Value().ShapeType() != TopAbs_WIRE)
+            continue;
+        if (wires->outer.IsNull() && !outerWire.IsNull() && it.Value().TShape() == outerWire.TShape()) {
+            wires->outer = it.Value();
+            continue;
+        }
+        Bnd_Box box;
+        BRepBndLib::Add(it.Value(), box, false);
+        wires->holes.emplace_back(it.Value(), box);
+    }
+    if (wires->outer.IsNull() || wires->holes.empty())
+        return nullptr;
+    return wires;
+}
+
+TopoDS_Shape FaceReach::faceWithin(int k, const Bnd_Box& box) const
+{
+    const std::shared_ptr<const Wires>& faceWires = wires[k];
+    if (!faceWires)
+        return all[k];
+    std::vector<TopoDS_Shape> kept;
+    for (const auto& [hole, holeBox] : faceWires->holes) {
+        if (!holeBox.IsOut(box))
+            kept.push_back(hole);
+    }
+    if (kept.size() == faceWires->holes.size())
+        return all[k];
+    // Adding a wire to an empty copy of the face takes the face's location
+    // and orientation off again: the wires stay where the face holds them.
+    TopoDS_Face face = TopoDS::Face(all[k].EmptyCopied());
+    BRep_Builder builder;
+    builder.Add(face, faceWires->outer);
+    for (const TopoDS_Shape& hole : kept)
+        builder.Add(face, hole);
+    return face;
 }
 
 std::vector<int> FaceReach::near(const Bnd_Box& box) const
@@ -86,6 +162,7 @@ FaceReach FaceReach::within(const Bnd_Box& box) const
     for (int k : near(box)) {
         kept.all.push_back(all[k]);
         kept.boxes.push_back(boxes[k]);
+        kept.wires.push_back(wires[k]);
     }
     return kept;
 }
@@ -155,9 +232,8 @@ TopoDS_Edge circleAt(const gp_Pnt& point, const gp_Vec& tangent)
 
 std::vector<gp_Pnt> sectionWithFace(const TopoDS_Shape& circle, const TopoDS_Shape& face)
 {
-    BRepAlgoAPI_Section section(face, circle, false);
-    section.Build();
-    return builtPoints(section);
+    std::vector<int> faceIndices;
+    return sectionWithFaces(circle, {face}, faceIndices);
 }
 
 std::vector<gp_Pnt> sectionWithFaces(
@@ -165,17 +241,20 @@ std::vector<gp_Pnt> sectionWithFaces(
 {
     faceIndices.clear();
     std::vector<gp_Pnt> points;
+    // The kernel's intersections lose precision on slanted surfaces far from
+    // the origin: each section is computed about the probe's own centre.
+    const ProbeFrame frame(circle);
     BRepAlgoAPI_Section section;
     TopTools_ListOfShape tools;
-    tools.Append(circle);
+    tools.Append(frame.local(circle));
     section.SetTools(tools);
     for (std::size_t k = 0; k < faces.size(); ++k) {
         TopTools_ListOfShape arguments;
-        arguments.Append(faces[k]);
+        arguments.Append(frame.local(faces[k]));
         section.SetArguments(arguments);
         section.Build();
         for (const gp_Pnt& point : builtPoints(section)) {
-            points.push_back(point);
+            points.push_back(frame.world(point));
             faceIndices.push_back(static_cast<int>(k));
         }
     }
@@ -185,8 +264,9 @@ std::vector<gp_Pnt> sectionWithFaces(
 Crossings facesMet(const FaceReach& reach, const TopoDS_Edge& circle)
 {
     Crossings met;
-    for (int k : reach.near(circleBox(circle))) {
-        const std::vector<gp_Pnt> points = sectionWithFace(circle, reach.faces()[k]);
+    const Bnd_Box box = circleBox(circle);
+    for (int k : reach.near(box)) {
+        const std::vector<gp_Pnt> points = sectionWithFace(circle, reach.faceWithin(k, box));
         if (points.empty())
             continue;
         met.points.insert(met.points.end(), points.begin(), points.end());
@@ -200,11 +280,12 @@ std::vector<gp_Pnt> sectionAt(
     const FaceReach& reach, const gp_Pnt& point, const gp_Vec& tangent, std::vector<int>& faceIndices)
 {
     const TopoDS_Edge circle = circleAt(point, tangent);
-    const std::vector<int> inReach = reach.near(circleBox(circle));
+    const Bnd_Box box = circleBox(circle);
+    const std::vector<int> inReach = reach.near(box);
     std::vector<TopoDS_Shape> faces;
     faces.reserve(inReach.size());
     for (int k : inReach)
-        faces.push_back(reach.faces()[k]);
+        faces.push_back(reach.faceWithin(k, box));
     std::vector<gp_Pnt> points = sectionWithFaces(circle, faces, faceIndices);
     for (int& k : faceIndices)
         k = inReach[k];

@@ -9,6 +9,8 @@
 #include <gp_Vec.hxx>
 
 #include <cmath>
+#include <memory>
+#include <utility>
 #include <vector>
 
 // Probing a seam with circles: the parameters of every probe, the filter
@@ -72,10 +74,23 @@ public:
     FaceReach within(const Bnd_Box& box) const;
     // Positions (in faces()) of the faces whose boxes meet `box`, ascending.
     std::vector<int> near(const Bnd_Box& box) const;
+    // Face k as a probe within `box` meets it: without the holes whose boxes
+    // miss `box` (a plate carrying many parts has a hole in its face for
+    // each), which neither hold a point of the probe nor cross it.
+    TopoDS_Shape faceWithin(int k, const Bnd_Box& box) const;
 
 private:
+    // The wires of a face with holes, placed as the face holds them.
+    struct Wires {
+        TopoDS_Shape outer;
+        std::vector<std::pair<TopoDS_Shape, Bnd_Box>> holes;
+    };
+    // Null for a face without holes.
+    static std::shared_ptr<const Wires> wiresOf(const TopoDS_Shape& face);
     std::vector<TopoDS_Shape> all;
     std::vector<Bnd_Box> boxes;
+    // Null for a face without holes.
+    std::vector<std::shared_ptr<const Wires>> wires;
 };
 
 // The distinct faces of the placed leaf shapes, in the order the display

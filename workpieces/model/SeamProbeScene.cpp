@@ -5,8 +5,10 @@
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepGProp_Face.hxx>
 #include <BRep_Tool.hxx>
+#include <GCPnts_AbscissaPoint.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <GeomAdaptor_Curve.hxx>
 #include <Geom_Plane.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
@@ -27,9 +29,9 @@ namespace SeamProbe {
 
 namespace {
 
-// Samples that bracket the turning points of Y along a curve.
-constexpr int YTurnSamples = 64;
-constexpr int YTurnRefineSteps = 60;
+// Samples that bracket the turning points of a curve along an axis.
+constexpr int TurnSamples = 64;
+constexpr int TurnRefineSteps = 60;
 // Points closer than this to a face lie on it, and faces this much farther
 // than the nearest are as near.
 constexpr double ClassifyTol = 1e-7;
@@ -49,21 +51,22 @@ Bnd_Box boxOf(const TopoDS_Shape& shape, double enlarge)
     return box;
 }
 
-double dYdu(const opencascade::handle<Geom_Curve>& curve, double u)
+double along(const opencascade::handle<Geom_Curve>& curve, double u, const gp_Dir& axis)
 {
     gp_Pnt p;
     gp_Vec d;
     curve->D1(u, p, d);
-    return d.Y();
+    return d.Dot(gp_Vec(axis));
 }
 
-// The parameter in [a, b] where dY/du changes sign, by bisection.
-double yTurn(const opencascade::handle<Geom_Curve>& curve, double a, double b)
+// The parameter in [a, b] where the derivative along the axis changes sign,
+// by bisection.
+double turnBetween(const opencascade::handle<Geom_Curve>& curve, const gp_Dir& axis, double a, double b)
 {
-    double fa = dYdu(curve, a);
-    for (int i = 0; i < YTurnRefineSteps; ++i) {
+    double fa = along(curve, a, axis);
+    for (int i = 0; i < TurnRefineSteps; ++i) {
         const double m = 0.5 * (a + b);
-        const double fm = dYdu(curve, m);
+        const double fm = along(curve, m, axis);
         if ((fa < 0.0) == (fm < 0.0)) {
             a = m;
             fa = fm;
@@ -72,6 +75,24 @@ double yTurn(const opencascade::handle<Geom_Curve>& curve, double a, double b)
         }
     }
     return 0.5 * (a + b);
+}
+
+// The parameters in [first, last] where the curve turns along the axis,
+// ascending.
+std::vector<double> turnsAlong(
+    const opencascade::handle<Geom_Curve>& curve, const gp_Dir& axis, double first, double last)
+{
+    std::vector<double> turns;
+    const double step = (last - first) / TurnSamples;
+    for (int i = 0; i < TurnSamples; ++i) {
+        const double a = first + i * step;
+        const double b = i + 1 == TurnSamples ? last : a + step;
+        const double fa = along(curve, a, axis);
+        const double fb = along(curve, b, axis);
+        if (fa != 0.0 && fb != 0.0 && (fa < 0.0) != (fb < 0.0))
+            turns.push_back(turnBetween(curve, axis, a, b));
+    }
+    return turns;
 }
 
 // Whether the straight edge lies wholly on one side of the plane of a planar
@@ -94,6 +115,32 @@ bool wholeSideOfPlane(const TopoDS_Edge& segment, const TopoDS_Face& face)
     return (a > clear && b > clear) || (a < -clear && b < -clear);
 }
 
+double lengthBetween(const opencascade::handle<Geom_Curve>& curve, double a, double b)
+{
+    return GCPnts_AbscissaPoint::Length(GeomAdaptor_Curve(curve), a, b);
+}
+
+// Joins each piece between the cuts that is shorter than a seam can be to
+// its shorter neighbour, the shortest first, while more than `fewestPieces`
+// remain.
+void joinShortPieces(const opencascade::handle<Geom_Curve>& curve, std::vector<double>& cuts, std::size_t fewestPieces)
+{
+    std::vector<double> lengths;
+    for (std::size_t i = 0; i + 1 < cuts.size(); ++i)
+        lengths.push_back(lengthBetween(curve, cuts[i], cuts[i + 1]));
+    while (lengths.size() > fewestPieces) {
+        const std::size_t shortest = std::min_element(lengths.begin(), lengths.end()) - lengths.begin();
+        if (lengths[shortest] >= MinSeamLength)
+            return;
+        const bool toNext
+            = shortest == 0 || (shortest + 1 < lengths.size() && lengths[shortest + 1] < lengths[shortest - 1]);
+        const std::size_t kept = toNext ? shortest : shortest - 1;
+        lengths[kept] += lengths[kept + 1];
+        lengths.erase(lengths.begin() + static_cast<std::ptrdiff_t>(kept + 1));
+        cuts.erase(cuts.begin() + static_cast<std::ptrdiff_t>(kept + 1));
+    }
+}
+
 } // namespace
 
 bool pointOnSurface(const gp_Pnt& p, const TopoDS_Face& face)
@@ -114,11 +161,21 @@ bool edgeCrossesFace(const TopoDS_Edge& segment, const TopoDS_Face& face)
     return intersector.NbPoints() > 0;
 }
 
-ProbeScene::ProbeScene(const ShapeMap& faceMap) : positions(faceMap)
+ProbeScene::ProbeScene(const ShapeMap& faceMap, const std::vector<TopoDS_Shape>& solids)
+    : positions(faceMap), hasSolids(!solids.empty())
 {
     faces.reserve(faceMap.Extent());
     for (int i = 1; i <= faceMap.Extent(); ++i)
-        faces.push_back({faceMap(i), boxOf(faceMap(i), OnFaceTol), nullptr, nullptr, nullptr});
+        faces.push_back({faceMap(i), boxOf(faceMap(i), OnFaceTol), -1, nullptr, nullptr, nullptr});
+    for (std::size_t s = 0; s < solids.size(); ++s) {
+        TopTools_IndexedMapOfShape solidFaces;
+        TopExp::MapShapes(solids[s], TopAbs_FACE, solidFaces);
+        for (int i = 1; i <= solidFaces.Extent(); ++i) {
+            const int position = positions.FindIndex(solidFaces(i));
+            if (position > 0)
+                faces[position - 1].solid = static_cast<int>(s);
+        }
+    }
 }
 
 std::vector<TopoDS_Face> ProbeScene::facesAt(const gp_Pnt& p) const
@@ -136,10 +193,16 @@ bool ProbeScene::insideMaterial(const gp_Pnt& p) const
     Bnd_Box around;
     around.Add(p);
     around.Enlarge(MaterialReach);
-    // Distance and outward side of p for each face near it that p lies over.
-    std::vector<std::pair<double, double>> over;
+    // Distance and outward side of p for each face of a solid (or of the
+    // faces alone) near p that p lies over.
+    struct Over {
+        double distance;
+        double side;
+        int solid;
+    };
+    std::vector<Over> over;
     for (const Boxed& face : faces) {
-        if (face.box.IsOut(around))
+        if ((hasSolids && face.solid < 0) || face.box.IsOut(around))
             continue;
         const TopoDS_Face& f = TopoDS::Face(face.shape);
         GeomAPI_ProjectPointOnSurf onSurface(p, BRep_Tool::Surface(f), Extrema_ExtAlgo_Tree);
@@ -155,18 +218,24 @@ bool ProbeScene::insideMaterial(const gp_Pnt& p) const
         face.surface(f).Normal(u, v, at, normal);
         const gp_Vec away(at, p);
         if (normal.Magnitude() > gp::Resolution() && away.Magnitude() > ClassifyTol)
-            over.emplace_back(away.Magnitude(), away.Dot(normal) / (away.Magnitude() * normal.Magnitude()));
+            over.push_back({away.Magnitude(), away.Dot(normal) / (away.Magnitude() * normal.Magnitude()), face.solid});
     }
-    if (over.empty())
-        return false;
-    const double nearest = std::min_element(over.begin(), over.end())->first;
-    // Behind every nearest face: in a corner of the material the point is as
-    // near to the faces meeting there.
-    for (const std::pair<double, double>& entry : over) {
-        if (entry.first <= nearest + TieTol && entry.second >= 0.0)
-            return false;
+    // Inside a solid when behind every nearest of its faces: in a corner of
+    // the material the point is as near to the faces meeting there. Each
+    // solid on its own, as touching solids have faces on each other.
+    for (const Over& of : over) {
+        double nearest = of.distance;
+        for (const Over& entry : over) {
+            if (entry.solid == of.solid)
+                nearest = std::min(nearest, entry.distance);
+        }
+        const bool behindAll = std::all_of(over.begin(), over.end(), [&](const Over& entry) {
+            return entry.solid != of.solid || entry.distance > nearest + TieTol || entry.side < 0.0;
+        });
+        if (behindAll)
+            return true;
     }
-    return true;
+    return false;
 }
 
 std::vector<std::shared_ptr<ShapeHandle::FaceProbe>> ProbeScene::explorersOf(
@@ -217,26 +286,36 @@ bool ProbeScene::segmentBlocked(const gp_Pnt& nearPoint, const gp_Pnt& farPoint)
     return false;
 }
 
-std::vector<TopoDS_Edge> splitAtYExtrema(const TopoDS_Edge& edge)
+std::vector<TopoDS_Edge> splitAtTurns(const TopoDS_Edge& edge, const gp_Dir& axis)
 {
     double first = 0.0;
     double last = 0.0;
     const opencascade::handle<Geom_Curve> curve = BRep_Tool::Curve(edge, first, last);
     if (curve.IsNull() || BRepAdaptor_Curve(edge).GetType() == GeomAbs_Line)
         return {edge};
-    std::vector<double> cuts {first};
-    const double step = (last - first) / YTurnSamples;
-    for (int i = 0; i < YTurnSamples; ++i) {
-        const double a = first + i * step;
-        const double b = a + step;
-        const double fa = dYdu(curve, a);
-        const double fb = dYdu(curve, b);
-        if (fa != 0.0 && fb != 0.0 && (fa < 0.0) != (fb < 0.0))
-            cuts.push_back(yTurn(curve, a, b));
+    std::vector<double> turns = turnsAlong(curve, axis, first, last);
+    const bool closed = curve->Value(first).Distance(curve->Value(last)) < TrimTol;
+    std::vector<double> cuts;
+    if (closed && curve->IsPeriodic()) {
+        // Where the closed curve starts is where its file put it: the pieces
+        // run from turn to turn, the last one on over the closing point.
+        const double period = last - first;
+        if (turns.size() >= 2 && turns.front() + period - turns.back() < TrimTol)
+            turns.pop_back(); // one turn found at both ends of the range
+        if (turns.size() < 2) {
+            const double start = turns.empty() ? first : turns.front();
+            turns = {start, start + 0.5 * period};
+        }
+        cuts = turns;
+        cuts.push_back(turns.front() + period);
+    } else {
+        cuts.push_back(first);
+        cuts.insert(cuts.end(), turns.begin(), turns.end());
+        if (turns.empty() && closed)
+            cuts.push_back(0.5 * (first + last));
+        cuts.push_back(last);
     }
-    if (cuts.size() == 1 && curve->Value(first).Distance(curve->Value(last)) < TrimTol)
-        cuts.push_back(0.5 * (first + last));
-    cuts.push_back(last);
+    joinShortPieces(curve, cuts, closed ? 2 : 1);
     std::vector<TopoDS_Edge> pieces;
     for (std::size_t i = 0; i + 1 < cuts.size(); ++i)
         pieces.push_back(ShapeHandle::getTrimedCurve(curve, cuts[i], cuts[i + 1], TrimTol));
@@ -298,7 +377,20 @@ std::vector<gp_Pnt> samplePoints(const TopoDS_Edge& edge)
     const opencascade::handle<Geom_Curve> curve = BRep_Tool::Curve(edge, first, last);
     if (curve.IsNull())
         return {};
-    return {curve->Value(first), curve->Value(0.5 * (first + last)), curve->Value(last)};
+    const GeomAdaptor_Curve adaptor(curve, first, last);
+    const GCPnts_AbscissaPoint middle(adaptor, 0.5 * GCPnts_AbscissaPoint::Length(adaptor), first);
+    const double u = middle.IsDone() ? middle.Parameter() : 0.5 * (first + last);
+    return {curve->Value(first), curve->Value(u), curve->Value(last)};
+}
+
+bool sameCurve(const TopoDS_Edge& a, const TopoDS_Edge& b, double tol)
+{
+    const std::vector<gp_Pnt> pa = samplePoints(a);
+    const std::vector<gp_Pnt> pb = samplePoints(b);
+    if (pa.empty() || pb.empty() || pa[1].Distance(pb[1]) > tol)
+        return false;
+    return (pa[0].Distance(pb[0]) <= tol && pa[2].Distance(pb[2]) <= tol)
+        || (pa[0].Distance(pb[2]) <= tol && pa[2].Distance(pb[0]) <= tol);
 }
 
 bool sameGeometry(const TopoDS_Edge& a, const TopoDS_Edge& b)

@@ -8,6 +8,7 @@
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
+#include <gp_Dir.hxx>
 #include <gp_Pnt.hxx>
 
 #include <cmath>
@@ -54,6 +55,8 @@ inline constexpr double SameCurveTol = 1.0;
 inline constexpr double EndAcceptTol = 1.0;
 // A search curve leading within this angle of the seam's tangent runs along it.
 inline constexpr double AlongSeamAngle = M_PI / 4.0;
+// Two seam pieces whose ends and middles lie this close are one seam.
+inline constexpr double SameSeamTol = 1e-6;
 // A workpiece edge within this distance of the seam's points is the seam's own.
 inline constexpr double OwnEdgeTol = 0.1;
 
@@ -66,10 +69,11 @@ bool pointOnSurface(const gp_Pnt& p, const TopoDS_Face& face);
 bool edgeCrossesFace(const TopoDS_Edge& segment, const TopoDS_Face& face);
 
 // The faces of a face map with their boxes, for repeated probes: every
-// query tests only the faces whose boxes reach the probe.
+// query tests only the faces whose boxes reach the probe. The material is
+// that of the solids given, or with none, judged from the faces alone.
 class ProbeScene {
 public:
-    explicit ProbeScene(const ShapeMap& faceMap);
+    explicit ProbeScene(const ShapeMap& faceMap, const std::vector<TopoDS_Shape>& solids = {});
 
     // The faces, in map order, whose unbounded surface passes within
     // OnFaceTol of p, among those whose box reaches p.
@@ -77,10 +81,11 @@ public:
     // Whether the segment from `nearPoint` to `farPoint` meets a face or
     // starts inside the material.
     bool segmentBlocked(const gp_Pnt& nearPoint, const gp_Pnt& farPoint) const;
-    // Whether p lies behind the nearest of the faces within 1.0 that it lies
-    // over (against their outward normals): inside the material they bound.
-    // Meant for points near the surface, such as probe starts beside an edge;
-    // a point over no face near it counts as outside.
+    // Whether p lies inside one of the solids: behind the nearest of its
+    // faces within 1.0 that p lies over (against their outward normals).
+    // Without solids all the faces bound one material. Meant for points near
+    // the surface, such as probe starts beside an edge; a point over no face
+    // near it counts as outside.
     bool insideMaterial(const gp_Pnt& p) const;
     // The point classification explorer of each face (ShapeHandle::
     // faceExplorer), kept for the scene's faces and new for any other.
@@ -90,6 +95,8 @@ private:
     struct Boxed {
         TopoDS_Shape shape;
         Bnd_Box box;
+        // The position of the solid the face bounds, -1 for none.
+        int solid;
         // The face's boundary classifier, built on first use.
         mutable std::shared_ptr<BRepTopAdaptor_FClass2d> classifier;
         BRepTopAdaptor_FClass2d& boundary(const TopoDS_Face& face) const;
@@ -102,12 +109,16 @@ private:
     std::vector<Boxed> faces;
     // The faces' positions in `faces` (one more than the position).
     ShapeMap positions;
+    // Whether the material is that of solids (or of all the faces).
+    bool hasSolids;
 };
 
-// The pieces of an edge split where its Y coordinate turns (interior
-// parameters where dY/du changes sign); a closed edge that does not turn is
-// cut in two, so no piece is closed. A straight edge is its own piece.
-std::vector<TopoDS_Edge> splitAtYExtrema(const TopoDS_Edge& edge);
+// The pieces of an edge split where its coordinate along `axis` turns
+// (parameters where its derivative along the axis changes sign). A closed
+// edge on a periodic curve is cut at its turns only, a piece running on over
+// the closing point; a closed edge with fewer than two turns is cut in two.
+// No piece is closed. A straight edge is its own piece.
+std::vector<TopoDS_Edge> splitAtTurns(const TopoDS_Edge& edge, const gp_Dir& axis);
 // The end points of an edge in its orientation: two for an open edge, one
 // for a closed edge, none without vertices.
 std::vector<gp_Pnt> endPoints(const TopoDS_Edge& edge);
@@ -119,8 +130,11 @@ bool isParallelLine(const TopoDS_Edge& a, const TopoDS_Edge& b, double tol);
 double distanceToEdge(const gp_Pnt& p, const TopoDS_Edge& edge);
 // Whether every point lies within tol of the edge.
 bool edgeHolds(const TopoDS_Edge& edge, const std::vector<gp_Pnt>& points, double tol);
-// The ends and the middle of an edge.
+// The ends and the middle (by length) of an edge.
 std::vector<gp_Pnt> samplePoints(const TopoDS_Edge& edge);
+// Whether the two edges are one curve: their ends (either way round) and
+// their middles within tol of each other.
+bool sameCurve(const TopoDS_Edge& a, const TopoDS_Edge& b, double tol);
 // Whether the two edges run over each other (one holds the other's ends and
 // middle): a workpiece edge under a seam edge, or a piece of it.
 bool sameGeometry(const TopoDS_Edge& a, const TopoDS_Edge& b);

@@ -4,7 +4,9 @@
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepLProp_CLProps.hxx>
 #include <BRep_Tool.hxx>
+#include <Geom_TrimmedCurve.hxx>
 #include <Standard_Failure.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 
 #include <algorithm>
@@ -18,6 +20,7 @@
 #include "workpieces/model/TWeldSeam.h"
 #include "workpieces/model/TWorkpiece.h"
 #include "workpieces/model/TWorkpiecesManager.h"
+#include "workpieces/paths/SeamPoseSteps.h"
 #include "workpieces/paths/TWeldPath.h"
 #include "workpieces/paths/TWeldPointData.h"
 
@@ -82,9 +85,14 @@ bool freeDirection(
     const double last = curve.LastParameter();
     gp_Pnt m;
     gp_Vec t;
-    if (!tangentAt(curve, 0.5 * (first + last), m, t))
+    const double middle = 0.5 * (first + last);
+    if (!tangentAt(curve, middle, m, t))
         return false;
     const bool straight = curve.GetType() == GeomAbs_Line;
+    double from = 0.0;
+    double to = 0.0;
+    // The edge's curve as placed, parameters as the adaptor's.
+    const opencascade::handle<Geom_Curve> geometry = BRep_Tool::Curve(edge, from, to);
     // The faces' explorers serve every probe of this edge and the scene's
     // next edges on the same faces.
     const std::vector<std::shared_ptr<ShapeHandle::FaceProbe>> kept = scene.explorersOf(faces);
@@ -99,7 +107,9 @@ bool freeDirection(
             // A curved edge turns: each end is probed along its own direction.
             gp_Pnt base = curve.Value(u);
             gp_Vec dEnd = d;
-            if (!straight && !directionNear(edge, curve, u, faces, explorers, d, base, dEnd)) {
+            if (!straight
+                && !directionNear(edge, curve, u, faces, explorers,
+                    workpieces::SeamPoseSteps::carriedAlong(geometry, middle, u, d), base, dEnd)) {
                 free = false;
                 break;
             }
@@ -114,6 +124,27 @@ bool freeDirection(
         }
     }
     return false;
+}
+
+// The solids among the shapes.
+std::vector<TopoDS_Shape> solidsOf(const std::vector<TopoDS_Shape>& shapes)
+{
+    std::vector<TopoDS_Shape> solids;
+    for (const TopoDS_Shape& shape : shapes) {
+        for (TopExp_Explorer it(shape, TopAbs_SOLID); it.More(); it.Next())
+            solids.push_back(it.Current());
+    }
+    return solids;
+}
+
+// Whether the shape's concavity test, sampled along the piece, finds an
+// inside corner there.
+bool isInsideCorner(TViewShape& shape, const TopoDS_Edge& piece)
+{
+    double first = 0.0;
+    double last = 0.0;
+    const opencascade::handle<Geom_Curve> curve = BRep_Tool::Curve(piece, first, last);
+    return !curve.IsNull() && shape.IsConcaveEdgeABS(new Geom_TrimmedCurve(curve, first, last), false, {});
 }
 
 } // namespace
@@ -162,7 +193,10 @@ void TShapeAnalysis::extractWelds(
     ShapeMap edgeMap;
     shape->getAllFace(faceMap);
     shape->getAllEdges(edgeMap);
-    const ProbeScene scene(faceMap);
+    const ProbeScene scene(faceMap, solidsOf(shape->getShapes(true)));
+    // Curved edges are cut where they turn along the workpiece's own Y axis,
+    // so the pieces do not depend on where the workpiece stands.
+    const gp_Dir splitAxis = gp::DY().Transformed(workpiece->getTransformation());
     // Seams made here are in the frame where the workpiece stands: one ray
     // test over it serves every corner probe.
     std::unique_ptr<BVH_Ray> ray;
@@ -179,11 +213,21 @@ void TShapeAnalysis::extractWelds(
             candidates.push_back({edge, std::move(faces)});
     }
 
+    // A corner can come twice: files whose faces were not sewn hold each
+    // edge once per face.
+    std::vector<TopoDS_Edge> proposed;
     for (const EdgeFacePair& candidate : candidates) {
         gp_Vec bisector(0.0, 0.0, 0.0);
         if (!freeDirection(scene, candidate.edge, candidate.faces, bisector))
             continue;
-        for (const TopoDS_Edge& piece : splitAtYExtrema(candidate.edge)) {
+        for (const TopoDS_Edge& piece : splitAtTurns(candidate.edge, splitAxis)) {
+            // Only an inside corner is a seam, whatever the probes behind it
+            // found.
+            if (!isInsideCorner(*shape, piece))
+                continue;
+            if (std::any_of(proposed.begin(), proposed.end(),
+                    [&](const TopoDS_Edge& seam) { return sameCurve(seam, piece, SameSeamTol); }))
+                continue;
             // A curved piece gets the free direction of its own middle.
             gp_Vec pieceBisector = bisector;
             if (BRepAdaptor_Curve(piece).GetType() != GeomAbs_Line
@@ -191,19 +235,20 @@ void TShapeAnalysis::extractWelds(
                 continue;
             if (!ray)
                 ray = std::make_unique<BVH_Ray>(workpieceCompound(workpiece));
-            createSeam(piece, candidate, pieceBisector, workpiece, manager, *ray);
+            if (createSeam(piece, candidate, pieceBisector, workpiece, manager, *ray))
+                proposed.push_back(piece);
         }
     }
 }
 
-void TShapeAnalysis::createSeam(const TopoDS_Edge& piece, const EdgeFacePair& candidate, const gp_Vec& bisector,
+bool TShapeAnalysis::createSeam(const TopoDS_Edge& piece, const EdgeFacePair& candidate, const gp_Vec& bisector,
     TWorkpiece* workpiece, TWorkpiecesManager* manager, const BVH_Ray& ray)
 {
     double first = 0.0;
     double last = 0.0;
     const opencascade::handle<Geom_Curve> curve = BRep_Tool::Curve(piece, first, last);
     if (curve.IsNull())
-        return;
+        return false;
     const TopoDS_Edge seamEdge = ShapeHandle::getTrimedCurve(curve, first, last, TrimTol);
     const opencascade::handle<TViewShape> model = workpiece->GetViewShape();
     auto seam = std::make_unique<TWeldSeam>();
@@ -214,9 +259,9 @@ void TShapeAnalysis::createSeam(const TopoDS_Edge& piece, const EdgeFacePair& ca
         path->init(TGeoCurve(seamEdge), model, candidate.faces, bisector);
         path->geneWorkPtsOrg();
         initCornerRecords(seam.get(), [&]() -> const BVH_Ray& { return ray; });
-    } catch (const Standard_Failure&) {
+    } catch (const Standard_Failure& e) {
         // A piece whose set-up fails is left out; the others go on.
-        return;
+        return false;
     }
     seam->setWeldLength(ShapeHandle::getLength(seamEdge));
     const double cornerLen = std::min(seam->getWeldLength() / 10.0, CornerWorkLenMax);
@@ -227,4 +272,5 @@ void TShapeAnalysis::createSeam(const TopoDS_Edge& piece, const EdgeFacePair& ca
     TWeldSeam* added = seam.release();
     manager->CurWeldGroup()->AddWeld(added);
     added->geneWeldBead();
+    return true;
 }

@@ -47,11 +47,21 @@ public:
     TShapeAnalysis& operator=(TShapeAnalysis&&) { return *this; }
 
     // ---- Seam extraction ----
-    // Turns every edge of `shape` (at least 20 long, its midpoint within 0.1
-    // of the surfaces of two or more nearby faces, with a free direction from
-    // which a torch reaches it) into new seams of `workpiece`, one per piece
-    // of the edge split where it turns in Y (a curved piece is probed again on
-    // its own): each seam is bound to the workpiece, gets its weld path and poses,
+    // Turns every inside corner of `shape` into new seams of `workpiece`. A
+    // candidate is an edge at least 20 long whose midpoint lies within 0.1 of
+    // the surfaces of two or more nearby faces, with a free direction from
+    // which a torch reaches it; it is split where it turns along the
+    // workpiece's own Y axis (a closed edge into pieces running from turn to
+    // turn, a piece shorter than 20 joined to its neighbour). A piece becomes
+    // a seam only where the shape's concavity test (IsConcaveEdgeABS,
+    // sampled along the piece) finds an inside corner, and only once: a piece
+    // whose ends and middle lie within 1e-6 of an earlier one's is the same
+    // seam. The solids of `shape` may be separate and touch (plates before
+    // welding): where one's edge lies on another's face the corner they form
+    // is found as on the fused solid, and the material of every solid blocks
+    // the probes. Which seams are found does not depend on where the
+    // workpiece stands.
+    // Each seam is bound to the workpiece, gets its weld path and poses,
     // end records with corner flags and work lengths, is listed by the
     // workpiece and by the manager's current weld group, and gets its bead.
     // `shape` serves to find the candidates only (the workpiece's display
@@ -66,10 +76,11 @@ public:
     // The direction from the open side into the edge: the first candidate of
     // the faces at the edge's middle for which probe segments behind the
     // edge (0.5 to 50 against the direction) at its middle and both ends
-    // meet no face of `faceMap` and start outside the material. On a curved
-    // edge the direction at each end is the candidate there nearest to the
-    // middle one. False, with `bisector` unchanged, when none is free or the
-    // edge has no tangent at its middle.
+    // meet no face of `faceMap` and start outside the material (judged from
+    // the faces near the probe: the map holds no solids). On a curved edge
+    // the direction at each end is the candidate there nearest to the
+    // middle one carried along the edge. False, with `bisector` unchanged,
+    // when none is free or the edge has no tangent at its middle.
     bool getBisector(ShapeMap& faceMap, TopoDS_Edge& edge, std::vector<TopoDS_Face>& faces, gp_Vec& bisector);
     // Appends every face of `faceMap` whose unbounded surface passes within
     // 0.1 of the edge's midpoint; true when `faces` is non-empty afterwards.
@@ -130,7 +141,8 @@ private:
     void initCornerRecords(TWeldSeam* seam, const std::function<const BVH_Ray&()>& workpieceRay);
     static TopoDS_Compound workpieceCompound(TWorkpiece* workpiece);
     // One seam piece of a candidate, set up and added to the model; `ray`
-    // covers the workpiece where it stands.
-    void createSeam(const TopoDS_Edge& piece, const EdgeFacePair& candidate, const gp_Vec& bisector,
+    // covers the workpiece where it stands. False when its set-up failed and
+    // nothing was added.
+    bool createSeam(const TopoDS_Edge& piece, const EdgeFacePair& candidate, const gp_Vec& bisector,
         TWorkpiece* workpiece, TWorkpiecesManager* manager, const BVH_Ray& ray);
 };

@@ -28,6 +28,21 @@ gp_Vec turnedWithSeam(const gp_Vec& d, const gp_Vec& from, const gp_Vec& to)
     return d.Rotated(gp_Ax1(gp::Origin(), gp_Dir(axis)), from.Angle(to));
 }
 
+gp_Vec carriedAlong(const opencascade::handle<Geom_Curve>& curve, double from, double to, gp_Vec d)
+{
+    constexpr int steps = 32;
+    gp_Pnt p;
+    gp_Vec before;
+    curve->D1(from, p, before);
+    for (int k = 1; k <= steps; ++k) {
+        gp_Vec after;
+        curve->D1(from + (to - from) * k / steps, p, after);
+        d = turnedWithSeam(d, before, after);
+        before = after;
+    }
+    return d;
+}
+
 bool enoughDirections(std::size_t m, std::size_t n)
 {
     return m > 0 && 2 * m >= n;

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <Geom_Curve.hxx>
 #include <gp_Pnt.hxx>
 #include <gp_Vec.hxx>
 
 #include <cstddef>
 #include <vector>
 
-// The geometry-free steps of pose generation along a seam.
+// The steps of pose generation along a seam that need no faces.
 namespace workpieces::SeamPoseSteps {
 
 // Euler angles of the tool frame at a seam point: Z along the weld direction,
@@ -18,6 +19,12 @@ gp_Pnt poseAngles(const gp_Vec& direction, const gp_Vec& tangent);
 // `to`: by the rotation about from x to that takes the one onto the other.
 // d itself where the tangents are parallel (a straight seam) or opposite.
 gp_Vec turnedWithSeam(const gp_Vec& d, const gp_Vec& from, const gp_Vec& to);
+
+// The direction d at the curve's parameter `from` carried along the curve to
+// `to`, turned with the curve in small steps (turnedWithSeam), so it keeps
+// its place beside the curve however far the curve turns on the way (half a
+// turn round a ring).
+gp_Vec carriedAlong(const opencascade::handle<Geom_Curve>& curve, double from, double to, gp_Vec d);
 
 // Whether m weld directions are enough for n samples: none, or fewer than
 // half of the samples, is not.

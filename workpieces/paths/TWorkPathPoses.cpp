@@ -271,8 +271,18 @@ void TWorkPath::geneWorkPtsOrgByFace()
     const bool hasBase = baseVec.Magnitude() > 0.0;
     adjFaces = crossFaces;
     initPts.clear();
+    // The base direction, found at the middle, carried along with the seam:
+    // on a curved seam it picks each sample's candidate.
+    gp_Vec reference = baseVec;
+    if (!straight && hasBase)
+        reference = SeamPoseSteps::carriedAlong(
+            curve, 0.5 * (curve->FirstParameter() + curve->LastParameter()), curve->FirstParameter(), baseVec);
+    const gp_Vec* previousTangent = nullptr;
     for (const std::pair<gp_Pnt, gp_Vec>& sample : samples) {
         gp_Vec d(0.0, 0.0, 0.0);
+        if (previousTangent != nullptr)
+            reference = SeamPoseSteps::turnedWithSeam(reference, *previousTangent, sample.second);
+        previousTangent = &sample.second;
         if (straight) {
             d = baseVec;
         } else {
@@ -283,7 +293,7 @@ void TWorkPath::geneWorkPtsOrgByFace()
             // Without a reference direction no candidate is preferred.
             double best = M_PI;
             for (const gp_Vec& c : candidates) {
-                const double angle = hasBase ? c.Angle(baseVec) : M_PI;
+                const double angle = hasBase ? c.Angle(reference) : M_PI;
                 if (angle < best) {
                     best = angle;
                     d = c;

@@ -2,10 +2,14 @@
 #include "workpieces/model/TShapeAnalysis.h"
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepClass3d_SolidClassifier.hxx>
 #include <BRep_Tool.hxx>
 #include <GCE2d_MakeSegment.hxx>
 #include <Geom_Plane.hxx>
 #include <Standard_Failure.hxx>
+#include <TopExp_Explorer.hxx>
+#include <gp_Ax1.hxx>
+#include <gp_Ax2.hxx>
 #include <gp_Circ.hxx>
 #include <gtest/gtest.h>
 
@@ -13,10 +17,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "bravix/ShapeHandleModel.h"
 #include "bravix/gpHandle.h"
+#include "fixtures/kernel/GeomExpect.h"
 #include "fixtures/kernel/Solids.h"
 #include "fixtures/kernel/WeldParts.h"
 #include "fixtures/model/ViewShapes.h"
@@ -55,6 +61,11 @@ struct Project {
     }
 };
 
+bool samePoint(const gp_Pnt& a, const gp_Pnt& b, double tol = 1e-6)
+{
+    return a.Distance(b) < tol;
+}
+
 gp_Pnt startOf(const TWeldSeam* seam)
 {
     return seam->getWeldPath()->getOriCurve().getStartPt();
@@ -71,86 +82,216 @@ std::string corners(const TWeldSeam* seam)
         + std::to_string(seam->getEndPointData()->cornerType);
 }
 
-// One seam expected of a part: its length, free direction (zero: not
-// checked, the seam is curved) and corner flags at its ends, either way round.
+// One seam expected of a part, in the part's own frame: its ends (either way
+// round), its middle, its free direction on a straight seam (zero on a
+// curved one, where it turns) and its corner flags at (a, b).
 struct ExpectedSeam {
-    double length;
+    gp_Pnt a;
+    gp_Pnt b;
+    gp_Pnt middle;
     gp_Vec freeDirection;
     std::string cornerFlags;
 };
 
+ExpectedSeam line(const gp_Pnt& a, const gp_Pnt& b, const gp_Vec& freeDirection, const std::string& flags = "0/0")
+{
+    return {a, b, gp_Pnt(0.5 * (a.XYZ() + b.XYZ())), freeDirection, flags};
+}
+
+ExpectedSeam arc(const gp_Pnt& a, const gp_Pnt& b, const gp_Pnt& middle)
+{
+    return {a, b, middle, gp_Vec(0, 0, 0), "0/0"};
+}
+
+// A part as built, with the solids it is made of when they stand apart.
 struct PartCase {
     std::string name;
     std::function<TopoDS_Shape()> shape;
     std::vector<ExpectedSeam> seams;
 };
 
-bool matches(const TWeldSeam* seam, const ExpectedSeam& expected)
+// Where the workpiece stands.
+struct Placement {
+    std::string name;
+    gp_Trsf trsf;
+};
+
+std::vector<Placement> placements()
 {
-    const std::string flags = corners(seam);
-    const std::string flipped = flags.substr(flags.find('/') + 1) + "/" + flags.substr(0, flags.find('/'));
-    const bool direction = expected.freeDirection.Magnitude() == 0.0
-        || seam->getWeldPath()->getBaseVec().IsEqual(expected.freeDirection, 1e-6, 1e-6);
-    return std::abs(seam->getWeldLength() - expected.length) < 1e-3 && direction
-        && (flags == expected.cornerFlags || flipped == expected.cornerFlags);
+    gp_Trsf turned;
+    turned.SetRotation(gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(1, 2, 3)), 0.7);
+    return {{"AsBuilt", gp_Trsf()}, {"Moved", translation(1, 0, 0)},
+        {"TurnedFarAway", translation(1e5, -7e4, 3e4) * turned}};
 }
 
-std::string describe(const TWeldSeam* seam)
+// The shape made of the solids as one fused solid and as separate solids.
+void addBothWays(std::vector<PartCase>& cases, const std::string& name,
+    const std::function<std::vector<TopoDS_Shape>()>& solids, const std::vector<ExpectedSeam>& seams)
 {
-    const gp_Vec v = seam->getWeldPath()->getBaseVec();
-    return "length " + std::to_string(seam->getWeldLength()) + " dir (" + std::to_string(v.X()) + ", "
-        + std::to_string(v.Y()) + ", " + std::to_string(v.Z()) + ") corners " + corners(seam);
+    cases.push_back({name, [solids] { return WeldParts::fused(solids()); }, seams});
+    cases.push_back({name + "Unfused", [solids] { return WeldParts::unfused(solids()); }, seams});
+}
+
+std::vector<ExpectedSeam> tJointSeams(double thickness, double from, double to)
+{
+    const double y0 = 50.0 - thickness / 2.0;
+    const double y1 = 50.0 + thickness / 2.0;
+    return {line(gp_Pnt(from, y0, 10), gp_Pnt(to, y0, 10), gp_Vec(0, Half, -Half)),
+        line(gp_Pnt(from, y1, 10), gp_Pnt(to, y1, 10), gp_Vec(0, -Half, -Half))};
+}
+
+// The inside corners of lBracket: the bend, and where it stands on a plate,
+// its foot's four sides.
+ExpectedSeam bracketBend(const gp_Trsf& at = gp_Trsf())
+{
+    return line(gp_Pnt(15, 25, 30).Transformed(at), gp_Pnt(15, 125, 30).Transformed(at),
+        gp_Vec(-Half, 0, -Half).Transformed(at));
+}
+std::vector<ExpectedSeam> bracketFootSeams(const gp_Trsf& at = gp_Trsf())
+{
+    const auto placed = [&at](const gp_Pnt& a, const gp_Pnt& b, const gp_Vec& d) {
+        return line(a.Transformed(at), b.Transformed(at), d.Transformed(at));
+    };
+    return {placed(gp_Pnt(5, 25, 20), gp_Pnt(5, 125, 20), gp_Vec(Half, 0, -Half)),
+        placed(gp_Pnt(57.5, 25, 20), gp_Pnt(57.5, 125, 20), gp_Vec(-Half, 0, -Half)),
+        placed(gp_Pnt(5, 25, 20), gp_Pnt(57.5, 25, 20), gp_Vec(0, Half, -Half)),
+        placed(gp_Pnt(5, 125, 20), gp_Pnt(57.5, 125, 20), gp_Vec(0, -Half, -Half))};
+}
+
+// The halves of a foot circle about (x, y, z), cut where it turns in Y.
+std::vector<ExpectedSeam> footCircle(double x, double y, double z, double r)
+{
+    return {arc(gp_Pnt(x, y + r, z), gp_Pnt(x, y - r, z), gp_Pnt(x - r, y, z)),
+        arc(gp_Pnt(x, y + r, z), gp_Pnt(x, y - r, z), gp_Pnt(x + r, y, z))};
 }
 
 std::vector<PartCase> partCases()
 {
-    const gp_Vec none(0, 0, 0);
-    const ExpectedSeam tRight {200.0, gp_Vec(0, -Half, -Half), "0/0"};
-    const ExpectedSeam tLeft {200.0, gp_Vec(0, Half, -Half), "0/0"};
-    const ExpectedSeam floorX {180.0, none, "-1/-1"};
-    const ExpectedSeam floorY {100.0, none, "-1/-1"};
-    const ExpectedSeam upright {70.0, none, "-1/0"};
-    // The foot circles of the tube, cut where they turn in Y: outside
-    // (radius 30), and inside (radius 25), which the 50-long probe reaches.
-    const ExpectedSeam quarter {30.0 * M_PI / 2.0, none, "0/0"};
-    const ExpectedSeam halfCircle {30.0 * M_PI, none, "0/0"};
-    const ExpectedSeam innerQuarter {25.0 * M_PI / 2.0, none, "0/0"};
-    const ExpectedSeam innerHalf {25.0 * M_PI, none, "0/0"};
-    const ExpectedSeam rib {60.0, none, "0/0"};
-    return {
-        {"TJoint", [] { return WeldParts::tJoint(); }, {tRight, tLeft}},
-        {"InsetTJoint", [] { return WeldParts::tJoint(10.0, 20.0); },
-            {{160.0, tRight.freeDirection, "0/0"}, {160.0, tLeft.freeDirection, "0/0"}}},
-        {"OpenTray", WeldParts::openTray, {floorX, floorX, floorY, floorY, upright, upright, upright, upright}},
-        {"TubeOnPlate", WeldParts::tubeOnPlate, {quarter, halfCircle, quarter, innerQuarter, innerHalf, innerQuarter}},
-        {"SolidBlock", WeldParts::solidBlock, {}},
-        {"ThickUprightTJoint", [] { return WeldParts::tJoint(30.0); },
-            {{200.0, tRight.freeDirection, "0/0"}, {200.0, tLeft.freeDirection, "0/0"}}},
-        {"PlateWithUprights", [] { return WeldParts::plateWithUprights(3); }, {rib, rib, rib, rib, rib, rib}},
+    const ExpectedSeam floorLow = line(gp_Pnt(10, 10, 10), gp_Pnt(190, 10, 10), gp_Vec(0, -Half, -Half), "-1/-1");
+    const ExpectedSeam floorHigh = line(gp_Pnt(10, 110, 10), gp_Pnt(190, 110, 10), gp_Vec(0, Half, -Half), "-1/-1");
+    const ExpectedSeam floorLeft = line(gp_Pnt(10, 10, 10), gp_Pnt(10, 110, 10), gp_Vec(-Half, 0, -Half), "-1/-1");
+    const ExpectedSeam floorRight = line(gp_Pnt(190, 10, 10), gp_Pnt(190, 110, 10), gp_Vec(Half, 0, -Half), "-1/-1");
+    const auto upright = [](double x, double y, double dx, double dy) {
+        return line(gp_Pnt(x, y, 10), gp_Pnt(x, y, 80), gp_Vec(dx * Half, dy * Half, 0), "-1/0");
     };
+    std::vector<PartCase> cases {
+        {"OpenTray", WeldParts::openTray,
+            {floorLow, floorHigh, floorLeft, floorRight, upright(10, 10, -1, -1), upright(190, 10, 1, -1),
+                upright(10, 110, -1, 1), upright(190, 110, 1, 1)}},
+        {"SolidBlock", WeldParts::solidBlock, {}},
+        {"PlateWithUprights", [] { return WeldParts::plateWithUprights(2); },
+            {line(gp_Pnt(20, 20, 10), gp_Pnt(80, 20, 10), gp_Vec(0, Half, -Half)),
+                line(gp_Pnt(20, 30, 10), gp_Pnt(80, 30, 10), gp_Vec(0, -Half, -Half)),
+                line(gp_Pnt(20, 100, 10), gp_Pnt(80, 100, 10), gp_Vec(0, Half, -Half)),
+                line(gp_Pnt(20, 110, 10), gp_Pnt(80, 110, 10), gp_Vec(0, -Half, -Half))}},
+        // Holes turn no convex edge into a seam.
+        {"PlateWithHole", WeldParts::plateWithHole, {}},
+        {"SmallPlateWithHole", WeldParts::smallPlateWithHole, {}},
+        {"BracketWithFootHole", [] { return WeldParts::lBracket(true, false); }, {bracketBend()}},
+        {"BracketWithHoles", [] { return WeldParts::lBracket(true, true); }, {bracketBend()}},
+        // Its foot circle's halves each have edges of their own in the file:
+        // each half once.
+        {"BoltHeadAsFiled", [] { return WeldParts::unfused(WeldParts::boltHeadOnPlateSolids(true)); },
+            {arc(gp_Pnt(7.5, 0, 0), gp_Pnt(-7.5, 0, 0), gp_Pnt(0, 7.5, 0)),
+                arc(gp_Pnt(7.5, 0, 0), gp_Pnt(-7.5, 0, 0), gp_Pnt(0, -7.5, 0))}},
+    };
+    addBothWays(
+        cases, "TJoint", [] { return WeldParts::tJointSolids(); }, tJointSeams(10, 0, 200));
+    addBothWays(
+        cases, "InsetTJoint", [] { return WeldParts::tJointSolids(10, 20); }, tJointSeams(10, 20, 180));
+    addBothWays(
+        cases, "ThickUprightTJoint", [] { return WeldParts::tJointSolids(30); }, tJointSeams(30, 0, 200));
+    addBothWays(
+        cases, "BoltHead", [] { return WeldParts::boltHeadOnPlateSolids(); }, footCircle(0, 0, 0, 7.5));
+    // The tube's inside foot is no seam: a torch cannot reach into it.
+    addBothWays(cases, "TubeOnPlate", WeldParts::tubeOnPlateSolids, footCircle(0, 0, 10, 30));
+    std::vector<ExpectedSeam> bracketOnPlate = bracketFootSeams();
+    bracketOnPlate.push_back(bracketBend());
+    addBothWays(cases, "BracketOnPlate", WeldParts::bracketOnPlateSolids, bracketOnPlate);
+    std::vector<ExpectedSeam> assembly;
+    for (const gp_Trsf& at : WeldParts::bracketAssemblyPlacements()) {
+        const std::vector<ExpectedSeam> foot = bracketFootSeams(at);
+        assembly.insert(assembly.end(), foot.begin(), foot.end());
+        assembly.push_back(bracketBend(at));
+    }
+    const std::vector<ExpectedSeam> tube = footCircle(400, 100, 10, 30);
+    assembly.insert(assembly.end(), tube.begin(), tube.end());
+    addBothWays(cases, "BracketAssembly", WeldParts::bracketAssemblySolids, assembly);
+    return cases;
 }
 
-class PartSeams : public testing::TestWithParam<PartCase> { };
+bool matches(const TWeldSeam* seam, const ExpectedSeam& expected, const gp_Trsf& at)
+{
+    const TGeoCurve& curve = seam->getWeldPath()->getOriCurve();
+    const gp_Pnt a = expected.a.Transformed(at);
+    const gp_Pnt b = expected.b.Transformed(at);
+    const std::string flags = corners(seam);
+    const std::string flipped = flags.substr(flags.find('/') + 1) + "/" + flags.substr(0, flags.find('/'));
+    const bool forward = samePoint(curve.getStartPt(), a) && samePoint(curve.getEndPt(), b);
+    const bool backward = samePoint(curve.getStartPt(), b) && samePoint(curve.getEndPt(), a);
+    const bool direction = expected.freeDirection.Magnitude() == 0.0
+        || seam->getWeldPath()->getBaseVec().IsEqual(expected.freeDirection.Transformed(at), Tol, Tol);
+    return (forward || backward) && samePoint(curve.getCentralPt(), expected.middle.Transformed(at)) && direction
+        && (forward ? flags : flipped) == expected.cornerFlags;
+}
 
-// Every fillet seam a welder would weld, and nothing else; each seam set up
-// whole: poses into the free corner, work lengths at cornered ends, listed by
-// workpiece and group, with its bead.
+std::string describe(const TWeldSeam* seam, const gp_Trsf& at = gp_Trsf())
+{
+    const gp_Trsf back = at.Inverted();
+    const TGeoCurve& curve = seam->getWeldPath()->getOriCurve();
+    return GeomExpect::text(curve.getStartPt().Transformed(back).XYZ()) + " to "
+        + GeomExpect::text(curve.getEndPt().Transformed(back).XYZ()) + " through "
+        + GeomExpect::text(curve.getCentralPt().Transformed(back).XYZ()) + " free direction "
+        + GeomExpect::text(seam->getWeldPath()->getBaseVec().Transformed(back).XYZ()) + " corners " + corners(seam);
+}
+
+// Whether the material fills most of a small circle about the curve's middle
+// (in the plane normal to it): an inside corner, not an outer edge.
+bool materialSurrounds(const TopoDS_Shape& shape, const TGeoCurve& curve)
+{
+    const auto [middle, tangent] = curve.getValue(curve.getCentreParam());
+    const gp_Ax2 frame(middle, gp_Dir(tangent));
+    int inside = 0;
+    constexpr int samples = 16;
+    for (int k = 0; k < samples; ++k) {
+        const double angle = (k + 0.5) * 2.0 * M_PI / samples;
+        const gp_Pnt p = middle.Translated(
+            gp_Vec(frame.XDirection()) * std::cos(angle) + gp_Vec(frame.YDirection()) * std::sin(angle));
+        for (TopExp_Explorer solid(shape, TopAbs_SOLID); solid.More(); solid.Next()) {
+            if (BRepClass3d_SolidClassifier(solid.Current(), p, 1e-7).State() == TopAbs_IN) {
+                ++inside;
+                break;
+            }
+        }
+    }
+    return 2 * inside > samples;
+}
+
+class PartSeams : public testing::TestWithParam<std::tuple<PartCase, Placement>> { };
+
+// Every fillet seam a welder would weld, once, and nothing else, wherever the
+// workpiece stands; each seam set up whole: poses into the free corner, work
+// lengths at cornered ends, listed by workpiece and group, with its bead.
 TEST_P(PartSeams, FindsExactlyTheWeldableCorners)
 {
-    const PartCase& c = GetParam();
-    Project project(c.shape());
+    const auto& [c, placement] = GetParam();
+    const TopoDS_Shape shape = c.shape();
+    Project project(shape, placement.trsf);
     const std::vector<TWeldSeam*> seams = project.extract();
-    ASSERT_EQ(seams.size(), c.seams.size());
+    EXPECT_EQ(seams.size(), c.seams.size());
     EXPECT_EQ(project.manager.CurWeldGroup()->getWeldList(), seams);
     std::vector<ExpectedSeam> open = c.seams;
     for (const TWeldSeam* seam : seams) {
-        const auto found
-            = std::find_if(open.begin(), open.end(), [&](const ExpectedSeam& e) { return matches(seam, e); });
-        EXPECT_NE(found, open.end()) << "unexpected seam: " << describe(seam);
+        const auto found = std::find_if(
+            open.begin(), open.end(), [&](const ExpectedSeam& e) { return matches(seam, e, placement.trsf); });
+        EXPECT_NE(found, open.end()) << "unexpected seam: " << describe(seam, placement.trsf);
         if (found != open.end())
             open.erase(found);
 
         TWeldPath* path = seam->getWeldPath();
+        TGeoCurve inPart = path->getOriCurve().copy();
+        inPart.Transform(placement.trsf.Inverted());
+        EXPECT_TRUE(materialSurrounds(shape, inPart)) << "an outer edge: " << describe(seam, placement.trsf);
         EXPECT_EQ(seam->getOwner(), project.part);
         ASSERT_FALSE(path->getWorkPts().empty());
         if (path->getOriCurve().isLine()) {
@@ -165,10 +306,16 @@ TEST_P(PartSeams, FindsExactlyTheWeldableCorners)
         ASSERT_FALSE(seam->getWeldShape().IsNull());
         EXPECT_GT(seam->getWeldShape()->childCount(), 0);
     }
+    for (const ExpectedSeam& missed : open)
+        ADD_FAILURE() << "missed seam " << GeomExpect::text(missed.a.XYZ()) << " to "
+                      << GeomExpect::text(missed.b.XYZ()) << " through " << GeomExpect::text(missed.middle.XYZ());
 }
 
-INSTANTIATE_TEST_SUITE_P(WeldParts, PartSeams, testing::ValuesIn(partCases()),
-    [](const testing::TestParamInfo<PartCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(WeldParts, PartSeams,
+    testing::Combine(testing::ValuesIn(partCases()), testing::ValuesIn(placements())),
+    [](const testing::TestParamInfo<std::tuple<PartCase, Placement>>& info) {
+        return std::get<0>(info.param).name + std::get<1>(info.param).name;
+    });
 
 } // namespace
 
@@ -181,11 +328,6 @@ TopoDS_Edge edgeWithoutCurve()
     const opencascade::handle<Geom_Plane> plane = new Geom_Plane(gp_Pnt(0, 0, -20), gp::DZ());
     const opencascade::handle<Geom2d_TrimmedCurve> line = GCE2d_MakeSegment(gp_Pnt2d(0, 0), gp_Pnt2d(50, 0)).Value();
     return BRepBuilderAPI_MakeEdge(line, plane).Edge();
-}
-
-bool samePoint(const gp_Pnt& a, const gp_Pnt& b, double tol = 1e-6)
-{
-    return a.Distance(b) < tol;
 }
 
 // The seam running between the two points (either way round), or null.
