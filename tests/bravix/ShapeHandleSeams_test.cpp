@@ -6,12 +6,16 @@
 #include <BRep_Tool.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopLoc_Location.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopoDS.hxx>
+#include <gp_Ax1.hxx>
 #include <gp_Pnt2d.hxx>
+#include <gp_Trsf.hxx>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "fixtures/kernel/WeldParts.h"
@@ -41,11 +45,24 @@ TopoDS_Face holedFace(const TopoDS_Shape& part)
 // A kept probe classifies every point as a classifier built on the face
 // alone does: on a grid over the face, on its edges and just off them, one
 // probe serving all of them in turn (holes classified on their own, only
-// near the point).
-TEST(ShapeHandleSeams, KeptExplorerClassifiesAsTheFaceAlone)
+// near the point); also for the face reversed, or placed as a part of an
+// assembly is.
+class KeptExplorer : public testing::TestWithParam<std::pair<bool, bool>> { };
+
+TEST_P(KeptExplorer, ClassifiesAsTheFaceAlone)
 {
-    const TopoDS_Face face = holedFace(WeldParts::plateWithUprights(10));
+    const auto [reversed, placed] = GetParam();
+    TopoDS_Face face = holedFace(WeldParts::plateWithUprights(10));
     ASSERT_FALSE(face.IsNull());
+    if (reversed)
+        face.Reverse();
+    if (placed) {
+        gp_Trsf turn;
+        turn.SetRotation(gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(1, 1, 0)), 0.4);
+        gp_Trsf away;
+        away.SetTranslation(gp_Vec(350, -20, 5));
+        face.Move(TopLoc_Location(away * turn));
+    }
     double u0 = 0.0, u1 = 0.0, v0 = 0.0, v1 = 0.0;
     BRepTools::UVBounds(face, u0, u1, v0, v1);
     std::vector<gp_Pnt2d> points;
@@ -75,6 +92,10 @@ TEST(ShapeHandleSeams, KeptExplorerClassifiesAsTheFaceAlone)
     }
     EXPECT_GT(inside, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Faces, KeptExplorer,
+    testing::Values(std::make_pair(false, false), std::make_pair(true, false), std::make_pair(false, true),
+        std::make_pair(true, true)));
 
 // With kept explorers, getBisector gives at every edge of the part, at its
 // ends and middle, the candidates it gives building its own.
