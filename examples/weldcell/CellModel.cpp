@@ -1,11 +1,7 @@
 #include "CellModel.h"
 
-#include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
-#include <ShapeUpgrade_UnifySameDomain.hxx>
 #include <Standard_Failure.hxx>
-#include <TopExp_Explorer.hxx>
-#include <TopTools_ListOfShape.hxx>
 
 #include <algorithm>
 #include <cctype>
@@ -58,46 +54,17 @@ std::string fileStem(const std::string& name, std::size_t index)
     return std::to_string(index + 1) + "-" + stem;
 }
 
-// A part of several solids is a weldment: the solids that touch are welded
-// there, so the seams are the inside corners of their union. The union, with
-// the faces the fusion splits made whole again; null when the part has one
-// solid or the fusion fails.
-TopoDS_Shape weldedUnion(const TopoDS_Shape& shape)
-{
-    TopTools_ListOfShape solids;
-    for (TopExp_Explorer it(shape, TopAbs_SOLID); it.More(); it.Next())
-        solids.Append(it.Current());
-    if (solids.Size() < 2)
-        return TopoDS_Shape();
-    TopTools_ListOfShape tools = solids;
-    TopTools_ListOfShape first;
-    first.Append(tools.First());
-    tools.RemoveFirst();
-    BRepAlgoAPI_Fuse fuse;
-    fuse.SetArguments(first);
-    fuse.SetTools(tools);
-    fuse.Build();
-    if (!fuse.IsDone() || fuse.HasErrors())
-        return TopoDS_Shape();
-    ShapeUpgrade_UnifySameDomain unify(fuse.Shape(), true, true, false);
-    unify.Build();
-    return unify.Shape();
-}
-
 } // namespace
 
-CellModel::CellModel(const std::vector<CadPart>& parts)
+CellModel::CellModel(const std::vector<CadWorkpiece>& workpieces)
 {
-    for (const CadPart& part : parts) {
+    for (const CadWorkpiece& cad : workpieces) {
         auto* workpiece = new TWorkpiece();
-        workpiece->setName(part.name);
-        // A weldment shows and is analysed as one welded solid; its plates
-        // stay the workpiece's unfused display shape.
-        const TopoDS_Shape welded = weldedUnion(part.shape);
-        workpiece->SetViewShape(new TViewShape(welded.IsNull() ? part.shape : welded));
-        if (!welded.IsNull())
-            workpiece->SetUnFusedViewShape(new TViewShape(part.shape));
-        workpiece->setLocTransformation(part.placement);
+        workpiece->setName(cad.name);
+        // Solids that touch stay apart, as they stand before welding: the
+        // seams are the inside corners between them.
+        workpiece->SetViewShape(new TViewShape(cad.shape));
+        workpiece->setLocTransformation(cad.placement);
         workpiece->GetViewShape()->updateInitState();
         workpiece->setEdgeFaceMap();
         manager_.addWorkpiece(workpiece);

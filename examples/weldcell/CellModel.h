@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "CadParts.h"
 #include "Planning.h"
 #include "Reachability.h"
+#include "Weldments.h"
 #include "workpieces/model/TWorkpiecesManager.h"
 
 class OutputFolder;
@@ -22,12 +22,13 @@ struct WorkpieceSeams {
     std::size_t searchCurves = 0;
 };
 
-// The cell as the libraries model it: one workpiece per CAD part in a
-// project manager, placed where the part is, with one weld group that the
-// automatic extraction fills.
+// The cell as the libraries model it: one workpiece per CAD workpiece in a
+// project manager, in the same order, its display shape the workpiece's
+// unfused shape placed where the workpiece stands, with one weld group that
+// the automatic extraction fills.
 class CellModel {
 public:
-    explicit CellModel(const std::vector<CadPart>& parts);
+    explicit CellModel(const std::vector<CadWorkpiece>& workpieces);
 
     // Extracts the seams of every workpiece into the weld group and fills
     // the search curves at their ends. StepError when a workpiece's

@@ -31,15 +31,9 @@ int direction(int seam, bool forward)
     return seam == 0 ? -1 : (forward ? 1 : 0);
 }
 
-} // namespace
-
-void printSummary(const Report& report, double seconds)
+// Each seam with its reach, the total reach and the plans.
+void printSeams(const Report& report)
 {
-    std::printf("\nSummary\n");
-    line("input", report.input);
-    line("robot", report.robot);
-    for (const std::string& workpiece : report.workpieces)
-        line("workpiece", workpiece);
     for (std::size_t i = 0; i < report.ends.size() && i < report.reach.size(); ++i) {
         const SeamEnds& s = report.ends[i];
         const SeamReach& r = report.reach[i];
@@ -54,11 +48,27 @@ void printSummary(const Report& report, double seconds)
     for (const Plan* plan : {&report.plans.greedy, &report.plans.genetic})
         line(plan->method, planLine(*plan) + ": " + formatPlan(*plan));
     line("best plan", bestPlan(report.plans) + " (" + report.planFile + ")");
+}
+
+} // namespace
+
+void printSummary(const Report& report, double seconds)
+{
+    std::printf("\nSummary\n");
+    line("input", report.input);
+    line("robot", report.robot);
+    for (const std::string& workpiece : report.workpieces)
+        line("workpiece", workpiece);
+    if (report.ends.empty())
+        line("seams", kNoSeam);
+    else
+        printSeams(report);
     line("project", report.project);
     line("image", report.imageFile + ", the model on " + fixed(100.0 * report.image.modelShare) + "% of it");
     for (const std::string& mesh : report.meshFiles)
         line("mesh", mesh);
-    line("parameters", report.parameterFile);
+    if (!report.parameterFile.empty())
+        line("parameters", report.parameterFile);
     line("console", "library messages in " + report.consoleFile);
     line("time", fixed(seconds, 2) + " s");
 }
@@ -100,21 +110,37 @@ std::string point(const gp_Pnt& p)
     return "(" + fixed(p.X()) + ", " + fixed(p.Y()) + ", " + fixed(p.Z()) + ")";
 }
 
-std::string names(const std::vector<CadPart>& parts)
+std::string commaList(const std::vector<std::string>& items)
 {
     std::string text;
-    for (const CadPart& part : parts)
-        text += (text.empty() ? "" : ", ") + part.name;
+    for (const std::string& item : items)
+        text += (text.empty() ? "" : ", ") + item;
     return text;
 }
 
-std::string describeWorkpiece(const TWorkpiece& workpiece)
+std::string names(const std::vector<CadPart>& parts)
+{
+    std::vector<std::string> each;
+    for (const CadPart& part : parts)
+        each.push_back(part.name);
+    return commaList(each);
+}
+
+std::string partsIn(const std::vector<CadPart>& parts, const std::vector<CadWorkpiece>& workpieces)
+{
+    return count(parts.size(), "part") + " (" + names(parts) + ") in " + count(workpieces.size(), "workpiece");
+}
+
+std::string describeWorkpiece(const TWorkpiece& workpiece, const std::vector<std::string>& parts)
 {
     const gp_XYZ at = workpiece.getTransformation().TranslationPart();
     double x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;
     workpiece.getBBX().Get(x0, y0, z0, x1, y1, z1);
-    return workpiece.Name() + " placed at " + point(gp_Pnt(at)) + ", box " + point(gp_Pnt(x0, y0, z0)) + " - "
-        + point(gp_Pnt(x1, y1, z1));
+    std::string text = workpiece.Name() + " placed at " + point(gp_Pnt(at)) + ", box " + point(gp_Pnt(x0, y0, z0))
+        + " - " + point(gp_Pnt(x1, y1, z1));
+    if (parts.size() > 1)
+        text += ", " + count(parts.size(), "part") + " (" + commaList(parts) + ")";
+    return text;
 }
 
 std::string planLine(const Plan& plan)

@@ -2,6 +2,7 @@
 // installed WeldCell libraries (see --help and README.md).
 #include <Standard_Failure.hxx>
 
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "Report.h"
 #include "RobotFile.h"
 #include "SampleCell.h"
+#include "Weldments.h"
 #include "workpieces/model/TWorkpiece.h"
 
 namespace {
@@ -88,62 +90,31 @@ public:
         report_.robot = robot_.name + " (" + options_.robot + ")";
     }
 
-    // The parts of the user's file; none for the sample cell, which steps()
-    // builds once the output folder is there.
-    std::vector<CadPart> readInput()
+    // The workpieces of the user's file; none for the sample cell, which
+    // steps() builds once the output folder is there.
+    std::vector<CadWorkpiece> readInput()
     {
         if (!options_.cad)
             return {};
         progress_.begin("reading the CAD file");
-        std::vector<CadPart> parts = readCadFile(*options_.cad);
         report_.input = *options_.cad;
-        progress_.done(count(parts.size(), "part") + " (" + names(parts) + ") from " + *options_.cad);
-        return parts;
+        return readWorkpieces(*options_.cad, "from");
     }
 
-    void steps(std::vector<CadPart> parts)
+    void steps(std::vector<CadWorkpiece> workpieces)
     {
         if (!options_.cad)
-            parts = sampleCell();
-        CellModel cell(parts);
-        for (TWorkpiece* workpiece : cell.workpieces())
-            report_.workpieces.push_back(describeWorkpiece(*workpiece));
+            workpieces = sampleCell();
+        CellModel cell(workpieces);
+        const std::vector<TWorkpiece*> made = cell.workpieces();
+        for (std::size_t i = 0; i < made.size(); ++i)
+            report_.workpieces.push_back(describeWorkpiece(*made[i], workpieces[i].parts));
         extractSeams(cell);
-
-        progress_.begin("default weld parameters");
-        const Json::Value params = cell.writeDefaultWeldParams(out(), kParamFile);
-        report_.parameterFile = file(kParamFile);
-        progress_.done("seam 1, " + count(params.size(), "value") + " -> " + report_.parameterFile);
-
-        progress_.begin("reachability");
-        report_.reach = checkReach(robot_, cell.seamPoses());
-        const PoseCount reach = totalReach(report_.reach);
-        if (reach.poses == 0)
-            throw StepError("the seams have no poses");
-        progress_.done(std::to_string(reach.reachable) + "/" + std::to_string(reach.poses) + " poses reachable on "
-            + count(report_.reach.size(), "seam") + " by '" + robot_.name + "'");
-
-        progress_.begin("planning the welding order");
-        report_.ends = cell.seamEnds();
-        report_.plans = planWelding(robot_.planner, report_.ends);
-        out().writeText(kPlanFile, planFileText(report_.plans));
-        report_.planFile = file(kPlanFile);
-        progress_.done("greedy " + planLine(report_.plans.greedy) + "; genetic " + planLine(report_.plans.genetic));
-
-        progress_.begin("project save, reload and save");
-        if (!cell.saveAndReload(out(), kProjectFile, kReloadedFile))
-            throw StepError("the reloaded project saves differently: compare " + file(kProjectFile) + " with "
-                + file(kReloadedFile));
-        report_.project = file(kProjectFile) + ", reloads equal";
-        progress_.done(report_.project);
-
-        progress_.begin("rendering and meshes");
-        report_.image = renderCell(cell.manager(), out(), kImageFile, kImageWidth, kImageHeight);
-        report_.imageFile = file(kImageFile);
-        for (const std::string& mesh : cell.writeMeshes(out()))
-            report_.meshFiles.push_back(file(mesh));
-        progress_.done(report_.imageFile + " " + std::to_string(report_.image.width) + "x"
-            + std::to_string(report_.image.height) + ", " + count(report_.meshFiles.size(), "OBJ mesh", "OBJ meshes"));
+        weldParameters(cell);
+        reachability(cell);
+        planning(cell);
+        project(cell);
+        rendering(cell);
     }
 
     void summary() const { printSummary(report_, progress_.totalSeconds()); }
@@ -174,34 +145,107 @@ private:
 
     std::string file(const std::string& name) { return out().path(name).string(); }
 
-    std::vector<CadPart> sampleCell()
+    std::vector<CadWorkpiece> sampleCell()
     {
         progress_.begin("building the sample cell");
         const std::vector<CadPart> built = sampleCellParts();
         out().write(
             kSampleFile, [&](const std::string& path) { return writeStepAssembly(built, "sample-cell", path); });
-        std::vector<CadPart> parts = readCadFile(file(kSampleFile));
         report_.input = "sample cell (" + names(built) + ") " + file(kSampleFile);
-        progress_.done(
-            count(parts.size(), "part") + " (" + names(parts) + ") written to and read from " + file(kSampleFile));
-        return parts;
+        return readWorkpieces(file(kSampleFile), "written to and read from");
     }
 
+    // The workpieces of the parts of a CAD file; ends the step with what was
+    // read `how`.
+    std::vector<CadWorkpiece> readWorkpieces(const std::string& path, const std::string& how)
+    {
+        const std::vector<CadPart> parts = readCadFile(path);
+        std::vector<CadWorkpiece> workpieces = groupTouchingParts(parts);
+        progress_.done(partsIn(parts, workpieces) + " " + how + " " + path);
+        return workpieces;
+    }
+
+    // No seam found is a result: the steps that need seams say they have
+    // nothing to do.
     void extractSeams(CellModel& cell)
     {
         progress_.begin("extracting seams");
         report_.seams = cell.extractSeams();
         std::size_t seams = 0, curves = 0;
-        std::string each;
+        std::vector<std::string> each;
         for (const WorkpieceSeams& w : report_.seams) {
             seams += w.seams;
             curves += w.searchCurves;
-            each += (each.empty() ? "" : ", ") + w.workpiece + " " + std::to_string(w.seams);
+            each.push_back(w.workpiece + " " + std::to_string(w.seams));
         }
+        const std::string where = count(cell.workpieces().size(), "workpiece") + " in 1 weld group, ";
         if (seams == 0)
-            throw StepError("no seam found on the workpieces");
-        progress_.done(count(cell.workpieces().size(), "workpiece") + " in 1 weld group, " + count(seams, "seam") + " ("
-            + each + "), " + count(curves, "search curve"));
+            progress_.done(where + kNoSeam);
+        else
+            progress_.done(
+                where + count(seams, "seam") + " (" + commaList(each) + "), " + count(curves, "search curve"));
+    }
+
+    void weldParameters(const CellModel& cell)
+    {
+        progress_.begin("default weld parameters");
+        if (cell.seams().empty()) {
+            progress_.done("no seam to take them from, none written");
+            return;
+        }
+        const Json::Value params = cell.writeDefaultWeldParams(out(), kParamFile);
+        report_.parameterFile = file(kParamFile);
+        progress_.done("seam 1, " + count(params.size(), "value") + " -> " + report_.parameterFile);
+    }
+
+    void reachability(const CellModel& cell)
+    {
+        progress_.begin("reachability");
+        if (cell.seams().empty()) {
+            progress_.done("no seam, no pose to check");
+            return;
+        }
+        report_.reach = checkReach(robot_, cell.seamPoses());
+        const PoseCount reach = totalReach(report_.reach);
+        if (reach.poses == 0)
+            throw StepError("the seams have no poses");
+        progress_.done(std::to_string(reach.reachable) + "/" + std::to_string(reach.poses) + " poses reachable on "
+            + count(report_.reach.size(), "seam") + " by '" + robot_.name + "'");
+    }
+
+    void planning(const CellModel& cell)
+    {
+        progress_.begin("planning the welding order");
+        if (cell.seams().empty()) {
+            progress_.done("no seam to weld, no plan written");
+            return;
+        }
+        report_.ends = cell.seamEnds();
+        report_.plans = planWelding(robot_.planner, report_.ends);
+        out().writeText(kPlanFile, planFileText(report_.plans));
+        report_.planFile = file(kPlanFile);
+        progress_.done("greedy " + planLine(report_.plans.greedy) + "; genetic " + planLine(report_.plans.genetic));
+    }
+
+    void project(const CellModel& cell)
+    {
+        progress_.begin("project save, reload and save");
+        if (!cell.saveAndReload(out(), kProjectFile, kReloadedFile))
+            throw StepError("the reloaded project saves differently: compare " + file(kProjectFile) + " with "
+                + file(kReloadedFile));
+        report_.project = file(kProjectFile) + ", reloads equal";
+        progress_.done(report_.project);
+    }
+
+    void rendering(CellModel& cell)
+    {
+        progress_.begin("rendering and meshes");
+        report_.image = renderCell(cell.manager(), out(), kImageFile, kImageWidth, kImageHeight);
+        report_.imageFile = file(kImageFile);
+        for (const std::string& mesh : cell.writeMeshes(out()))
+            report_.meshFiles.push_back(file(mesh));
+        progress_.done(report_.imageFile + " " + std::to_string(report_.image.width) + "x"
+            + std::to_string(report_.image.height) + ", " + count(report_.meshFiles.size(), "OBJ mesh", "OBJ meshes"));
     }
 
     Options options_;
@@ -228,8 +272,8 @@ int main(int argc, char** argv)
             return kExitOk;
         RobotCell robot = readRobotFile(options->robot);
         run.emplace(*options, std::move(robot));
-        std::vector<CadPart> parts = run->readInput();
-        run->steps(std::move(parts));
+        std::vector<CadWorkpiece> workpieces = run->readInput();
+        run->steps(std::move(workpieces));
         run->writeConsoleLog();
         run->summary();
         return kExitOk;
