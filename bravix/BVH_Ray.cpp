@@ -98,7 +98,11 @@ bool rayMeetsTriangle(const BVH_Vec3d& origin, const BVH_Vec3d& dir, const BVH_V
     return true;
 }
 
-// The first triangle the ray meets beyond the start tolerance, at any distance.
+// The first triangles the ray meets beyond the start tolerance, at any
+// distance: a ray through an edge meets the triangles on both sides of it at
+// once, and meets the material from behind only when it meets every one of
+// them from behind (grazing a corner of the material from outside, it meets
+// one from the front).
 Hit firstHit(
     const BRepExtrema_TriangleSet& triangles, const opencascade::handle<BVH_Ray::Tree>& treeHandle, const gp_Lin& ray)
 {
@@ -111,12 +115,13 @@ Hit firstHit(
     const BVH_Vec3d origin(o.X(), o.Y(), o.Z());
     const BVH_Vec3d dir(d.X(), d.Y(), d.Z());
     const double tStart = Precision::Confusion();
+    const double tie = Precision::Confusion();
 
     std::vector<int> stack {0};
     while (!stack.empty()) {
         const int node = stack.back();
         stack.pop_back();
-        if (!rayMeetsBox(origin, dir, tree.MinPoint(node), tree.MaxPoint(node), tStart, hit.t))
+        if (!rayMeetsBox(origin, dir, tree.MinPoint(node), tree.MaxPoint(node), tStart, hit.t + tie))
             continue;
         if (!tree.IsOuter(node)) {
             stack.push_back(tree.Child<0>(node));
@@ -130,10 +135,11 @@ Hit firstHit(
             BVH_Vec3d v0, v1, v2;
             triangles.GetVertices(i, v0, v1, v2);
             double t = 0.0;
-            if (rayMeetsTriangle(origin, dir, v0, v1, v2, t) && t > tStart && t < hit.t) {
-                hit.t = t;
-                hit.backFace = BVH_Vec3d::Cross(v1 - v0, v2 - v0).Dot(dir) > 0.0;
-            }
+            if (!rayMeetsTriangle(origin, dir, v0, v1, v2, t) || t <= tStart || t > hit.t + tie)
+                continue;
+            const bool backFace = BVH_Vec3d::Cross(v1 - v0, v2 - v0).Dot(dir) > 0.0;
+            hit.backFace = t < hit.t - tie ? backFace : hit.backFace && backFace;
+            hit.t = std::min(hit.t, t);
         }
     }
     return hit;

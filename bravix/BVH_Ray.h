@@ -26,7 +26,9 @@ public:
 
     // Mode 0 (the only mode): true when the ray, from its location along its
     // direction, meets a triangle within `distance`, or when it starts inside
-    // the material (its first hit, at any distance, is a back face). Hits
+    // the material (its first hit, at any distance, is a back face; where it
+    // first meets several triangles at once, through an edge, all of them).
+    // Hits
     // closer than the kernel's confusion distance to the start are ignored, so
     // a ray leaving a point on the surface is not blocked by that surface.
     // Raises Standard_OutOfRange for any other mode.

@@ -118,19 +118,19 @@ expect "$work/plates.out" "^  workpiece +weldment placed at \(1000\.0, 500\.0, 0
 # location): one weldment, placed where the plate is. Its seams lie where
 # the brackets and the tube meet the plate, and in the brackets' own bends:
 # per bracket the four edges of its foot on the plate (100, 60, 100, 60
-# long) and its bend (100); the tube's foot circle outside, split where it
-# turns in Y into a quarter, a half and a quarter (chords 28.3, 40, 28.3).
+# long) and its bend (100); the tube's foot circle outside, in two halves
+# running from where it turns in Y to where it turns back (chords 40).
 # Nowhere else: the bore, 30 across, is too narrow for the torch; hole and
-# outer edges are convex. 13 seams.
+# outer edges are convex. 12 seams.
 "$write_plates" assembly "$work/assembly.step" || fail "assembly: the STEP file was not written"
 run assembly 0 "$work/assembly.step" --out "$work/assembly"
 expect_complete_run assembly 1
 expect "$work/assembly.out" "^\[1/7\] reading the CAD file \.\.\. 4 parts \(base-plate, bracket, bracket, tube\) in 1 workpiece"
 expect "$work/assembly.out" "^  workpiece +weldment 1 placed at \(500\.0, 200\.0, 0\.0\), box \(500\.0, 200\.0, 0\.0\) - \(900\.0, 500\.0, 90\.0\), 4 parts \(base-plate, bracket, bracket, tube\)$"
-expect "$work/assembly.out" "^\[2/7\] extracting seams \.\.\. 1 workpiece in 1 weld group, 13 seams \(weldment 1 13\)"
+expect "$work/assembly.out" "^\[2/7\] extracting seams \.\.\. 1 workpiece in 1 weld group, 12 seams \(weldment 1 12\)"
 seams=$(sed -nE 's/^  seam [0-9]+ +([0-9.]+) mm .*/\1/p' "$work/assembly.out" | sort -n | tr '\n' ' ')
-[ "$seams" = "28.3 28.3 40.0 60.0 60.0 60.0 60.0 100.0 100.0 100.0 100.0 100.0 100.0 " ] \
-  || fail "assembly: seams of lengths ${seams:-none}, expected 28.3 28.3 40.0 60.0 x4 100.0 x6"
+[ "$seams" = "40.0 40.0 60.0 60.0 60.0 60.0 100.0 100.0 100.0 100.0 100.0 100.0 " ] \
+  || fail "assembly: seams of lengths ${seams:-none}, expected 40.0 x2 60.0 x4 100.0 x6"
 # On the plate's top (z 10) or in a bend (z 18).
 ! grep -E '^  seam ' "$work/assembly.out" | grep -vqE '\([0-9.]+, [0-9.]+, (10|18)\.0\) -> \([0-9.]+, [0-9.]+, (10|18)\.0\)' \
   || fail "assembly: a seam off the plate's top and the brackets' bends"

@@ -201,6 +201,15 @@ std::vector<PartCase> partCases()
         cases, "InsetTJoint", [] { return WeldParts::tJointSolids(10, 20); }, tJointSeams(10, 20, 180));
     addBothWays(
         cases, "ThickUprightTJoint", [] { return WeldParts::tJointSolids(30); }, tJointSeams(30, 0, 200));
+    addBothWays(cases, "TwoUprights",
+        [] {
+            return std::vector<TopoDS_Shape> {Solids::box(300, 200, 10), Solids::box(300, 10, 80, gp_Pnt(0, 50, 10)),
+                Solids::box(300, 10, 80, gp_Pnt(0, 140, 10))};
+        },
+        {line(gp_Pnt(0, 50, 10), gp_Pnt(300, 50, 10), gp_Vec(0, Half, -Half)),
+            line(gp_Pnt(0, 60, 10), gp_Pnt(300, 60, 10), gp_Vec(0, -Half, -Half)),
+            line(gp_Pnt(0, 140, 10), gp_Pnt(300, 140, 10), gp_Vec(0, Half, -Half)),
+            line(gp_Pnt(0, 150, 10), gp_Pnt(300, 150, 10), gp_Vec(0, -Half, -Half))});
     addBothWays(
         cases, "BoltHead", [] { return WeldParts::boltHeadOnPlateSolids(); }, footCircle(0, 0, 0, 7.5));
     // The tube's inside foot is no seam: a torch cannot reach into it.
