@@ -20,6 +20,7 @@
 #include "bravix/ShapeHandleCurves.h"
 #include "bravix/ShapeHandleModel.h"
 #include "bravix/gpHandle.h"
+#include "shapes/LeafFaces.h"
 #include "shapes/TViewShapeUtils.h"
 #include "workpieces/model/ModelTexts.h"
 #include "workpieces/model/TWeldSeam.h"
@@ -198,18 +199,20 @@ void TWorkpiece::deleteWeld(TWeldSeam* weld)
 
 void TWorkpiece::addWeldFace(TopoDS_Edge& edge, TWeldSeam* weld)
 {
-    const NCollection_List<TopoDS_Shape> faces = getEdgeFaceList(edge);
-    if (faces.IsEmpty()) {
+    // Each face where it stands in the world: its own location within the
+    // part, then the placement of the leaf that holds it.
+    const std::vector<TopoDS_Shape> faces = viewShape.IsNull()
+        ? std::vector<TopoDS_Shape>()
+        : korvel::LeafFaces::facesOfEdge(*viewShape, edge, edgeFaceMap);
+    if (faces.empty()) {
         std::cout << ModelTexts::NoFaceMatchWeld;
         return;
     }
     TWeldPath* path = weld != nullptr ? weld->getWeldPath() : nullptr;
     if (path == nullptr)
         return;
-    // The face's own location within the part, then the part's placement.
-    const TopLoc_Location placement(getTransformation());
     for (const TopoDS_Shape& face : faces)
-        path->getAdjFaces().push_back(TopoDS::Face(face.Moved(placement)));
+        path->getAdjFaces().push_back(TopoDS::Face(face));
 }
 
 std::vector<TGeoCurve> TWorkpiece::getSimilarWeldCurves(TWeldSeam* weld)

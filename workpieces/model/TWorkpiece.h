@@ -102,9 +102,13 @@ public:
     void deleteWeld(TWeldSeam* weld);
     // A copy of the list: add welds with addWeld.
     std::vector<TWeldSeam*> getWeldList() const { return welds; }
-    // Appends the faces next to edge, at the workpiece's current placement, to
-    // the faces of the weld's effective path. Prints "No Face Match Weld!"
-    // (no line end) and adds nothing when the map holds no face for the edge.
+    // Appends the faces next to edge (as the display shape's leaf stores it) to
+    // the faces of the weld's effective path, each where it stands in the
+    // world: its own location within the part, then the absolute placement of
+    // the leaf that holds it (the workpiece's placement for a single shape; a
+    // placed child of a group, as an assembly gives, by its own placement).
+    // Prints "No Face Match Weld!" (no line end) and adds nothing when the map
+    // holds no face for the edge or no leaf holds it.
     void addWeldFace(TopoDS_Edge& edge, TWeldSeam* weld);
     // Concave edges of the workpiece whose curve looks like the weld's seam
     // (length within 10, at least 30, same shape within 1.0 and 1 degree),
