@@ -420,10 +420,19 @@ void TWeldSeam::assign(TWeldSeam* other)
     bench_trsf = other->bench_trsf;
     remapValid = other->remapValid;
 
-    // Every path keeps its class (a camera search stays a camera search).
-    replaceWithCopy(searchPath1, other->searchPath1, copySearchPath);
-    replaceWithCopy(searchPath2, other->searchPath2, copySearchPath);
-    replaceWithCopy(weldPath, other->weldPath, copyWeldPath);
+    // A search path is copied only from one bound to a model; else this
+    // seam's stays as it is. Every copy keeps its class (a camera search
+    // stays a camera search).
+    for (auto [to, from] : {std::pair(&searchPath1, other->searchPath1), std::pair(&searchPath2, other->searchPath2)}) {
+        if (from != nullptr && !from->getModel().IsNull())
+            replaceWithCopy(*to, from, copySearchPath);
+    }
+    if (other->weldPath != nullptr && weldPath == nullptr)
+        weldPath = new TWeldPath();
+    // A series weld hands on its sections; this seam keeps its own weld path.
+    // A single weld hands on its weld path, and this seam's sections go.
+    if (other->seriesData == nullptr && other->weldPath != nullptr)
+        replaceWithCopy(weldPath, other->weldPath, copyWeldPath);
     copyOwned(seriesData, other->seriesData, [](TSeriesWeldData& to, TSeriesWeldData& from) { to.assign(&from); });
     assignMultiData(other->multiData);
 }

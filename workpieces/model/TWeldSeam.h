@@ -97,8 +97,13 @@ public:
     using TShape::assign;
     // 10: a null value.
     Json::Value ToCAMPath() override;
-    // 11: deep copy of other (no part shared afterwards). The bead root and
-    //     the label are not copied. assign(this) and null change nothing.
+    // 11: deep copy of other (no part shared afterwards, every part this
+    //     seam replaces is freed). A search path of other that is bound to no
+    //     model (or missing) leaves this seam's as it is. From a series weld
+    //     this seam takes the sections and keeps its own weld path; from a
+    //     single weld it takes the weld path and drops its sections. The bead
+    //     root and the label are not copied. assign(this) and null change
+    //     nothing.
     virtual void assign(TWeldSeam* other);
 
     // Reads records of an older form: none is supported; always false.
