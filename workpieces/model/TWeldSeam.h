@@ -224,8 +224,12 @@ public:
     void ClearShapes();
     // The seam line (a tube of radius 4.0 along the whole seam curve, a ball
     // of radius 5.0 at its start and 3.0 at its end) into out; out stays as it
-    // was without a weld path or curve. Not held by the seam. A zero tangent
-    // at the start throws the kernel's construction error.
+    // was without a weld path or curve. Not held by the seam. A curve that
+    // comes to rest at its start (a null first derivative) starts the tube
+    // along its first derivative that moves it. A line that cannot be built
+    // (a curve that does not move at its start, a failed sweep) leaves out as
+    // it was and prints "Weld line not built for weld " with the name and the
+    // reason; nothing is thrown.
     void GetWeldLineViewShape(opencascade::handle<TViewShape>& out);
     // The assist line (a tube of radius 4.0 along the near curve) into out;
     // out stays as it was without a near curve. Not held by the seam. A near
