@@ -74,6 +74,56 @@ opencascade::handle<Poly_Triangulation> placedTriangulation(const TopoDS_Face& f
 
 TWorkpiece::TWorkpiece() = default;
 
+TWorkpiece::~TWorkpiece()
+{
+    unlistWelds();
+}
+
+TWorkpiece::TWorkpiece(const TWorkpiece& other)
+    : TShape(other), caliPnts(other.caliPnts), viewShape(other.viewShape), unFusedViewShape(other.unFusedViewShape),
+      welds(other.welds), benchEntity(other.benchEntity), avlEdges(other.avlEdges), edgeFaceMap(other.edgeFaceMap)
+{
+    listWelds();
+}
+
+TWorkpiece& TWorkpiece::operator=(const TWorkpiece& other)
+{
+    if (this != &other) {
+        unlistWelds();
+        TShape::operator=(other);
+        caliPnts = other.caliPnts;
+        viewShape = other.viewShape;
+        unFusedViewShape = other.unFusedViewShape;
+        welds = other.welds;
+        benchEntity = other.benchEntity;
+        avlEdges = other.avlEdges;
+        edgeFaceMap = other.edgeFaceMap;
+        listWelds();
+    }
+    return *this;
+}
+
+void TWorkpiece::listWelds()
+{
+    for (TWeldSeam* weld : welds) {
+        if (weld != nullptr)
+            weld->listedBy(this);
+    }
+}
+
+void TWorkpiece::unlistWelds()
+{
+    for (TWeldSeam* weld : welds) {
+        if (weld != nullptr)
+            weld->unlistedBy(this);
+    }
+}
+
+void TWorkpiece::forgetWeld(TWeldSeam* weld)
+{
+    welds.erase(std::remove(welds.begin(), welds.end(), weld), welds.end());
+}
+
 std::vector<opencascade::handle<TViewShape>> TWorkpiece::Shapes()
 {
     if (viewShape.IsNull())
@@ -190,11 +240,21 @@ bool TWorkpiece::checkWeld(TWeldSeam* weld) const
     return std::find(welds.begin(), welds.end(), weld) != welds.end();
 }
 
+void TWorkpiece::addWeld(TWeldSeam* weld)
+{
+    welds.push_back(weld);
+    if (weld != nullptr)
+        weld->listedBy(this);
+}
+
 void TWorkpiece::deleteWeld(TWeldSeam* weld)
 {
     const auto found = std::find(welds.begin(), welds.end(), weld);
-    if (found != welds.end())
-        welds.erase(found);
+    if (found == welds.end())
+        return;
+    welds.erase(found);
+    if (!checkWeld(weld))
+        weld->unlistedBy(this);
 }
 
 void TWorkpiece::addWeldFace(TopoDS_Edge& edge, TWeldSeam* weld)
