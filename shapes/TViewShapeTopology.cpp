@@ -14,26 +14,12 @@
 #include <queue>
 
 #include "bravix/ShapeHandleCurves.h"
+#include "shapes/LeafFaces.h"
 #include "shapes/SeamProbe.h"
 #include "shapes/ShapeTexts.h"
 #include "shapes/TViewShape.h"
 
 using namespace korvel;
-
-namespace {
-
-// The shape placed by `trsf` on top of its own location. Scaled or mirrored
-// placements cannot be locations, so such shapes get transformed copies.
-TopoDS_Shape placed(const TopoDS_Shape& shape, const gp_Trsf& trsf)
-{
-    if (trsf.Form() == gp_Identity)
-        return shape;
-    if (trsf.IsNegative() || std::abs(trsf.ScaleFactor() - 1.0) > TopLoc_Location::ScalePrec())
-        return BRepBuilderAPI_Transform(shape, trsf, true).Shape();
-    return shape.Moved(TopLoc_Location(trsf));
-}
-
-} // namespace
 
 void TViewShape::setEdgeFaceMap(EdgeFaceMap& map)
 {
@@ -85,23 +71,9 @@ NCollection_List<TopoDS_Shape> TViewShape::getAvlEdge(const EdgeFaceMap& map)
 
 std::vector<TopoDS_Shape> TViewShape::GetAdjacentFaceFaromTopoDSEdge(TopoDS_Edge edge)
 {
-    std::vector<TopoDS_Shape> faces;
-    if (childCount() > 0) {
-        forEachChild([&](TViewShape& child) {
-            if (faces.empty())
-                faces = child.GetAdjacentFaceFaromTopoDSEdge(edge);
-        });
-        return faces;
-    }
     EdgeFaceMap map;
     setEdgeFaceMap(map);
-    const NCollection_List<TopoDS_Shape>* found = map.Seek(edge);
-    if (found == nullptr)
-        return faces;
-    const gp_Trsf placement = Transformation();
-    for (const TopoDS_Shape& face : *found)
-        faces.push_back(placed(face, placement));
-    return faces;
+    return LeafFaces::facesOfEdge(*this, edge, map);
 }
 
 void TViewShape::UpdateAdjacentFace()

@@ -13,6 +13,10 @@ inline constexpr const char* WorkpieceShapeUnreadable = "Workpiece record withou
 inline constexpr const char* ObjExportFailed = "Cannot export the workpiece mesh to ";
 // A weld bead that could not be built; the weld's name and the reason follow.
 inline constexpr const char* WeldBeadNotBuilt = "Weld bead not built for weld ";
+// A seam line that could not be built; the weld's name and the reason follow.
+inline constexpr const char* WeldLineNotBuilt = "Weld line not built for weld ";
+// A seam curve that has no direction at one of its ends.
+inline constexpr const char* SeamWithoutDirection = "the seam curve has no direction at its end";
 
 // A weld record of a weld group that cannot be read; its position in the
 // group's weld list follows.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "shapes/TObserver.h"
 #include "workpieces/model/PickedShapes.h"
@@ -104,7 +105,94 @@ TWeldGroup::TWeldGroup() : traceShow(std::make_shared<TTraceShow>()), uuid(TUuid
     ++G_WeldGroupCount;
 }
 
-TWeldGroup::~TWeldGroup() = default;
+TWeldGroup::~TWeldGroup()
+{
+    unlistWelds();
+}
+
+TWeldGroup::TWeldGroup(const TWeldGroup& other)
+    : weldNameCounter(other.weldNameCounter), traceShow(other.traceShow), resetStates(other.resetStates),
+      workpieceMap(other.workpieceMap), welds(other.welds), lastWelds(other.lastWelds), pairWelds(other.pairWelds),
+      observers(other.observers), uuid(other.uuid), name(other.name), stateValid(other.stateValid),
+      lastCamCurve(other.lastCamCurve)
+{
+    listWelds();
+}
+
+TWeldGroup& TWeldGroup::operator=(const TWeldGroup& other)
+{
+    if (this != &other) {
+        unlistWelds();
+        weldNameCounter = other.weldNameCounter;
+        traceShow = other.traceShow;
+        resetStates = other.resetStates;
+        workpieceMap = other.workpieceMap;
+        welds = other.welds;
+        lastWelds = other.lastWelds;
+        pairWelds = other.pairWelds;
+        observers = other.observers;
+        uuid = other.uuid;
+        name = other.name;
+        stateValid = other.stateValid;
+        lastCamCurve = other.lastCamCurve;
+        listWelds();
+    }
+    return *this;
+}
+
+// ---- What the group lists ----
+
+std::vector<TWeldSeam*> TWeldGroup::listedWelds() const
+{
+    std::vector<TWeldSeam*> listed;
+    const auto add = [&listed](TWeldSeam* weld) {
+        if (weld != nullptr && std::find(listed.begin(), listed.end(), weld) == listed.end())
+            listed.push_back(weld);
+    };
+    std::for_each(welds.begin(), welds.end(), add);
+    std::for_each(lastWelds.begin(), lastWelds.end(), add);
+    for (const std::vector<TWeldSeam*>& pair : pairWelds)
+        std::for_each(pair.begin(), pair.end(), add);
+    return listed;
+}
+
+bool TWeldGroup::lists(const TWeldSeam* weld) const
+{
+    const std::vector<TWeldSeam*> listed = listedWelds();
+    return std::find(listed.begin(), listed.end(), weld) != listed.end();
+}
+
+void TWeldGroup::relist(TWeldSeam* weld)
+{
+    if (weld == nullptr)
+        return;
+    if (lists(weld))
+        weld->listedBy(this);
+    else
+        weld->unlistedBy(this);
+}
+
+void TWeldGroup::listWelds()
+{
+    for (TWeldSeam* weld : listedWelds())
+        weld->listedBy(this);
+}
+
+void TWeldGroup::unlistWelds()
+{
+    for (TWeldSeam* weld : listedWelds())
+        weld->unlistedBy(this);
+}
+
+void TWeldGroup::forgetWeld(TWeldSeam* weld)
+{
+    for (auto found = std::find(welds.begin(), welds.end(), weld); found != welds.end();
+         found = std::find(welds.begin(), welds.end(), weld))
+        unlinkAt(static_cast<int>(found - welds.begin()), weld);
+    lastWelds.erase(std::remove(lastWelds.begin(), lastWelds.end(), weld), lastWelds.end());
+    for (std::vector<TWeldSeam*>& pair : pairWelds)
+        std::replace(pair.begin(), pair.end(), weld, static_cast<TWeldSeam*>(nullptr));
+}
 
 // ---- Welds ----
 
@@ -129,6 +217,7 @@ bool TWeldGroup::AddWeld(TWeldSeam* weld)
     if (weld == nullptr || std::find(welds.begin(), welds.end(), weld) != welds.end())
         return false;
     welds.push_back(weld);
+    weld->listedBy(this);
     recordWeld(weld);
     if (weld->Name().empty())
         setDefaultWeldName(weld);
@@ -151,6 +240,13 @@ void TWeldGroup::RemoveWeld(TWeldSeam* weld)
     const int index = indexOf(weld);
     if (index < 0)
         return;
+    TWeldSeam* removed = welds[static_cast<std::size_t>(index)];
+    unlinkAt(index, weld);
+    relist(removed);
+}
+
+void TWeldGroup::unlinkAt(int index, const TWeldSeam* weld)
+{
     const auto record = workpieceMap.find(weld->getWorkpieceUuid());
     if (record != workpieceMap.end())
         record->second.weldIds.erase(weld->Uuid());
@@ -175,15 +271,18 @@ TWeldSeam* TWeldGroup::getWeld(TUuid id) const
 
 void TWeldGroup::SetWeldByIndex(TWeldSeam* weld, int i)
 {
-    if (i >= 0 && i < getWeldCount())
-        welds[static_cast<std::size_t>(i)] = weld;
+    if (i < 0 || i >= getWeldCount())
+        return;
+    TWeldSeam* replaced = std::exchange(welds[static_cast<std::size_t>(i)], weld);
+    relist(replaced);
+    relist(weld);
 }
 
 void TWeldGroup::SetWeldByUuid(TWeldSeam* weld, TUuid id)
 {
-    for (TWeldSeam*& listed : welds) {
-        if (listed->Uuid() == id) {
-            listed = weld;
+    for (std::size_t i = 0; i < welds.size(); ++i) {
+        if (welds[i] != nullptr && welds[i]->Uuid() == id) {
+            SetWeldByIndex(weld, static_cast<int>(i));
             return;
         }
     }
@@ -351,6 +450,33 @@ void TWeldGroup::SetAllWeldRemapValid(bool valid)
 }
 
 // ---- Host lists ----
+
+void TWeldGroup::addPairWeld(std::vector<TWeldSeam*> pair)
+{
+    pairWelds.push_back(std::move(pair));
+    for (TWeldSeam* weld : pairWelds.back())
+        relist(weld);
+}
+
+void TWeldGroup::clearPairWeld()
+{
+    const std::vector<TWeldSeam*> listed = listedWelds();
+    pairWelds.clear();
+    std::for_each(listed.begin(), listed.end(), [this](TWeldSeam* weld) { relist(weld); });
+}
+
+void TWeldGroup::addLastWeldList(TWeldSeam* weld)
+{
+    lastWelds.push_back(weld);
+    relist(weld);
+}
+
+void TWeldGroup::clearLastWeldList()
+{
+    const std::vector<TWeldSeam*> listed = listedWelds();
+    lastWelds.clear();
+    std::for_each(listed.begin(), listed.end(), [this](TWeldSeam* weld) { relist(weld); });
+}
 
 std::vector<TWeldSeam*> TWeldGroup::getPairWeld(int i) const
 {

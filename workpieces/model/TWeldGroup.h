@@ -39,7 +39,8 @@ struct TrsfGroup {
 // Units: model units (mm); placements are workpiece placements in the world.
 //
 // Ownership: the group lists welds without owning them (removing a weld only
-// unlinks it); the manager owns both. The trace display is shared by copies
+// unlinks it; a weld that is destroyed unlinks itself from every list of the
+// group); the manager owns both. The trace display is shared by copies
 // and freed with the last of them, silently: the manager takes it out of the
 // view (removeTraceDisplay) before it deletes a group. Observers are not
 // owned.
@@ -49,8 +50,10 @@ public:
     // the letter 'A' + G_WeldGroupCount (then the count goes up), no weld.
     TWeldGroup();
     ~TWeldGroup();
-    TWeldGroup(const TWeldGroup&) = default;
-    TWeldGroup& operator=(const TWeldGroup&) = default;
+    // Member-wise: the copy lists the same welds and shares the trace
+    // display.
+    TWeldGroup(const TWeldGroup& other);
+    TWeldGroup& operator=(const TWeldGroup& other);
 
     // ---- Welds in welding order ----
     // Appends the weld, records it under its workpiece (a workpiece without a
@@ -61,6 +64,9 @@ public:
     // Unlinks the weld (matched by identifier); it is not deleted. Removing a
     // weld with a connected weld makes the traced states invalid and clears
     // the trace display. A weld that is not in the group changes nothing.
+    // Deleting a weld needs no RemoveWeld: a destroyed weld leaves the group
+    // by itself, as this call would, and leaves the pair lists and the last
+    // welds too (TWorkpiecesManager.h gives the road).
     void RemoveWeld(TWeldSeam* weld);
     int getWeldCount() const { return static_cast<int>(welds.size()); }
     std::vector<TWeldSeam*> getValidWelds() const { return welds; }
@@ -135,16 +141,19 @@ public:
     void SetAllWeldRemapValid(bool valid);
 
     // ---- Host lists (not saved) ----
-    void addPairWeld(std::vector<TWeldSeam*> pair) { pairWelds.push_back(std::move(pair)); }
+    // A weld destroyed while listed here leaves the lists: its pair entry
+    // becomes null (getAllPairWeldName shows "empty"), its last-weld entry
+    // goes.
+    void addPairWeld(std::vector<TWeldSeam*> pair);
     int getPairWeldCount() const { return static_cast<int>(pairWelds.size()); }
     // std::out_of_range "invalid vector subscript" outside the lists.
     std::vector<TWeldSeam*> getPairWeld(int i) const;
-    void clearPairWeld() { pairWelds.clear(); }
-    void addLastWeldList(TWeldSeam* weld) { lastWelds.push_back(weld); }
+    void clearPairWeld();
+    void addLastWeldList(TWeldSeam* weld);
     // std::out_of_range "invalid vector subscript" outside the list.
     TWeldSeam* getLastWeldList(int i) const;
     std::vector<TWeldSeam*> getLastWeldList() const { return lastWelds; }
-    void clearLastWeldList() { lastWelds.clear(); }
+    void clearLastWeldList();
 
     // ---- Observers ----
     // Stores the observer under its name (replacing one of the same name) and
@@ -173,6 +182,24 @@ public:
     bool FromJson(const Json::Value& record);
 
 private:
+    // A weld that is destroyed leaves the group's lists by itself.
+    friend class TWeldSeam;
+    // Drops the weld from the welding order (as RemoveWeld does), from the
+    // pair lists (its entries become null) and from the last welds.
+    void forgetWeld(TWeldSeam* weld);
+    // Every weld the group lists (welding order, pair lists, last welds),
+    // once each.
+    std::vector<TWeldSeam*> listedWelds() const;
+    bool lists(const TWeldSeam* weld) const;
+    // The weld learns whether the group still lists it.
+    void relist(TWeldSeam* weld);
+    void listWelds();
+    void unlistWelds();
+    // Takes the entry at index out of the welding order and weld (the entry
+    // or one with its identifier) out of its workpiece's record; a weld with a
+    // connected weld invalidates the traced states.
+    void unlinkAt(int index, const TWeldSeam* weld);
+
     // Adds the weld's identifier to its workpiece's record, creating the
     // record at the weld's initial placement.
     void recordWeld(const TWeldSeam* weld);

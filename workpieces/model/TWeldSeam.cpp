@@ -8,7 +8,9 @@
 
 #include "bravix/gpHandle.h"
 #include "workpieces/model/TMultiWeld.h"
+#include "workpieces/model/TWeldGroup.h"
 #include "workpieces/model/TWorkpiece.h"
+#include "workpieces/model/TWorkpiecesManager.h"
 #include "workpieces/model/WeldDisplay.h"
 #include "workpieces/paths/PathOwnership.h"
 #include "workpieces/paths/TCameraPath.h"
@@ -66,6 +68,19 @@ void replaceWithCopy(Path*& target, Path* source, Copy copy)
     target = replacement;
 }
 
+template <class Lister>
+void enlist(std::vector<Lister*>& listers, Lister* lister)
+{
+    if (std::find(listers.begin(), listers.end(), lister) == listers.end())
+        listers.push_back(lister);
+}
+
+template <class Lister>
+void unlist(std::vector<Lister*>& listers, Lister* lister)
+{
+    listers.erase(std::remove(listers.begin(), listers.end(), lister), listers.end());
+}
+
 } // namespace
 
 TWeldSeam::TWeldSeam()
@@ -75,8 +90,40 @@ TWeldSeam::TWeldSeam()
 
 TWeldSeam::~TWeldSeam()
 {
+    leaveListings();
     unlinkPair();
     releaseParts();
+}
+
+void TWeldSeam::listedBy(TWeldGroup* group)
+{
+    enlist(listings_.groups, group);
+}
+
+void TWeldSeam::listedBy(TWorkpiece* workpiece)
+{
+    enlist(listings_.workpieces, workpiece);
+}
+
+void TWeldSeam::unlistedBy(TWeldGroup* group)
+{
+    unlist(listings_.groups, group);
+}
+
+void TWeldSeam::unlistedBy(TWorkpiece* workpiece)
+{
+    unlist(listings_.workpieces, workpiece);
+}
+
+void TWeldSeam::leaveListings()
+{
+    // Each list drops the seam as it forgets it.
+    for (TWeldGroup* group : std::exchange(listings_.groups, {}))
+        group->forgetWeld(this);
+    for (TWorkpiece* workpiece : std::exchange(listings_.workpieces, {}))
+        workpiece->forgetWeld(this);
+    if (workpieces::KeptWelds* keeper = std::exchange(listings_.keeper, nullptr))
+        keeper->forget(this);
 }
 
 void TWeldSeam::releaseParts()
@@ -363,6 +410,11 @@ void TWeldSeam::TransformedByRemap(gp_Trsf T)
         path->TransformedByRemap(moved);
     if (pairWeld != nullptr)
         pairWeld->TransformedByRemap(moved);
+    moveParts(moved);
+}
+
+void TWeldSeam::moveParts(const gp_Trsf& moved)
+{
     if (seriesData != nullptr)
         seriesData->TransformedByRemap(moved);
     if (multiData != nullptr)
@@ -373,6 +425,15 @@ void TWeldSeam::TransformedByRemap(gp_Trsf T)
     }
     if (nearCurve != nullptr)
         nearCurve->Transform(moved);
+}
+
+void TWeldSeam::reanchor(const gp_Trsf& placement)
+{
+    const gp_Trsf moved = placement * init_trsf.Inverted();
+    for (TWorkPath* path : seamPaths())
+        path->TransformedByRemap(moved);
+    moveParts(moved);
+    init_trsf = placement;
 }
 
 // ---- Deep copy ----
@@ -420,10 +481,19 @@ void TWeldSeam::assign(TWeldSeam* other)
     bench_trsf = other->bench_trsf;
     remapValid = other->remapValid;
 
-    // Every path keeps its class (a camera search stays a camera search).
-    replaceWithCopy(searchPath1, other->searchPath1, copySearchPath);
-    replaceWithCopy(searchPath2, other->searchPath2, copySearchPath);
-    replaceWithCopy(weldPath, other->weldPath, copyWeldPath);
+    // A search path is copied only from one bound to a model; else this
+    // seam's stays as it is. Every copy keeps its class (a camera search
+    // stays a camera search).
+    for (auto [to, from] : {std::pair(&searchPath1, other->searchPath1), std::pair(&searchPath2, other->searchPath2)}) {
+        if (from != nullptr && !from->getModel().IsNull())
+            replaceWithCopy(*to, from, copySearchPath);
+    }
+    if (other->weldPath != nullptr && weldPath == nullptr)
+        weldPath = new TWeldPath();
+    // A series weld hands on its sections; this seam keeps its own weld path.
+    // A single weld hands on its weld path, and this seam's sections go.
+    if (other->seriesData == nullptr && other->weldPath != nullptr)
+        replaceWithCopy(weldPath, other->weldPath, copyWeldPath);
     copyOwned(seriesData, other->seriesData, [](TSeriesWeldData& to, TSeriesWeldData& from) { to.assign(&from); });
     assignMultiData(other->multiData);
 }

@@ -20,8 +20,12 @@ class TSearchPath;
 class TSeriesWeldData;
 class TWeldPath;
 class TWeldPointData;
+class TWeldGroup;
 class TWorkPath;
 class TWorkpiece;
+namespace workpieces {
+class KeptWelds;
+}
 
 // Torch pose types 0 to 3; any other value is held as -1.
 using TWeldPoseType = int;
@@ -59,7 +63,9 @@ enum TManualFlag {
 // the one they replace: the caller takes that one back. The workpiece and the
 // pair weld are references only; a pair link is cleared on both sides when
 // either seam is deleted or destroyed. Weld groups and workpieces list seams
-// without owning them. The compiler-made copy shares every owned part with its
+// without owning them; a seam that is destroyed leaves every such list (and
+// the manager's unbound welds) by itself. To delete one seam from a project:
+// DoDelete, then destroy it (TWorkpiecesManager.h). The compiler-made copy shares every owned part with its
 // source, so only one of the two may be destroyed; `assign` is the deep copy.
 class TWeldSeam : public TWeldBase {
 public:
@@ -97,8 +103,13 @@ public:
     using TShape::assign;
     // 10: a null value.
     Json::Value ToCAMPath() override;
-    // 11: deep copy of other (no part shared afterwards). The bead root and
-    //     the label are not copied. assign(this) and null change nothing.
+    // 11: deep copy of other (no part shared afterwards, every part this
+    //     seam replaces is freed). A search path of other that is bound to no
+    //     model (or missing) leaves this seam's as it is. From a series weld
+    //     this seam takes the sections and keeps its own weld path; from a
+    //     single weld it takes the weld path and drops its sections. The bead
+    //     root and the label are not copied. assign(this) and null change
+    //     nothing.
     virtual void assign(TWeldSeam* other);
 
     // Reads records of an older form: none is supported; always false.
@@ -219,8 +230,12 @@ public:
     void ClearShapes();
     // The seam line (a tube of radius 4.0 along the whole seam curve, a ball
     // of radius 5.0 at its start and 3.0 at its end) into out; out stays as it
-    // was without a weld path or curve. Not held by the seam. A zero tangent
-    // at the start throws the kernel's construction error.
+    // was without a weld path or curve. Not held by the seam. A curve that
+    // comes to rest at its start (a null first derivative) starts the tube
+    // along its first derivative that moves it. A line that cannot be built
+    // (a curve that does not move at its start, a failed sweep) leaves out as
+    // it was and prints "Weld line not built for weld " with the name and the
+    // reason; nothing is thrown.
     void GetWeldLineViewShape(opencascade::handle<TViewShape>& out);
     // The assist line (a tube of radius 4.0 along the near curve) into out;
     // out stays as it was without a near curve. Not held by the seam. A near
@@ -302,6 +317,31 @@ public:
     void setNearCurve(TGeoCurve* curve) { nearCurve = curve; }
 
 private:
+    // The lists that hold seams without owning them keep the seam's record of
+    // them up to date, and are told when it is destroyed.
+    friend class TWeldGroup;
+    friend class TWorkpiece;
+    friend class TWorkpiecesManager;
+    friend class workpieces::KeptWelds;
+
+    // What lists this seam: the weld groups (welding order, pair lists, last
+    // welds), the workpieces and the manager's list of welds bound to no
+    // workpiece. A copy of a seam is listed nowhere.
+    struct Listings {
+        std::vector<TWeldGroup*> groups;
+        std::vector<TWorkpiece*> workpieces;
+        workpieces::KeptWelds* keeper = nullptr;
+        Listings() = default;
+        Listings(const Listings&) { }
+        Listings& operator=(const Listings&) { return *this; }
+    };
+    void listedBy(TWeldGroup* group);
+    void listedBy(TWorkpiece* workpiece);
+    void unlistedBy(TWeldGroup* group);
+    void unlistedBy(TWorkpiece* workpiece);
+    // Takes the seam out of every list that holds it.
+    void leaveListings();
+
     // The record parts, in the order the reader takes them.
     void readSearchPaths(const Json::Value& json);
     void writeSearchPaths(Json::Value& json) const;
@@ -324,6 +364,13 @@ private:
     void assignMultiData(const TMultiWeld* source);
     // Frees the multi-pass data and its passes without notifying.
     void releaseMultiData();
+    // Moves the series data, the passes, the end records and the near curve
+    // by `moved` (the weld and search paths are the caller's).
+    void moveParts(const gp_Trsf& moved);
+    // The seam made at `placement` instead: its geometry moves with the
+    // workpiece from init_trsf to there (the pair stays), and init_trsf
+    // becomes placement.
+    void reanchor(const gp_Trsf& placement);
     // Drops the pair link on both sides.
     void unlinkPair();
     // Seams whose pair is this one.
@@ -373,4 +420,5 @@ private:
     std::vector<TWeldSeam*> pairedBy;
     // Set while TransformedByRemap runs, so a mutual pair moves once.
     bool remapping = false;
+    Listings listings_;
 };

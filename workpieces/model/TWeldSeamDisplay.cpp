@@ -83,6 +83,32 @@ void BuildWeldBeadShape(TWeldSeam& seam, TWeldPath* path)
     seam.getWeldShape()->AddChildWithCurrentTransformation(bead);
 }
 
+// The seam line along the whole of `curve`, placed where the seam stands.
+opencascade::handle<TViewShape> weldLine(const TWeldSeam& seam, const opencascade::handle<Geom_Curve>& curve)
+{
+    const double first = curve->FirstParameter(), last = curve->LastParameter();
+    const gp_Pnt start = curve->Value(first);
+    const gp_Pnt end = curve->Value(last);
+    gp_Vec direction;
+    if (!WeldDisplay::endDirection(curve, first, last, true, direction))
+        throw Standard_ConstructionError(ModelTexts::SeamWithoutDirection);
+
+    const TopoDS_Shape line = tube(BRepBuilderAPI_MakeEdge(curve, first, last).Edge(), start, gp_Dir(direction));
+    const TopoDS_Shape startBall = BRepPrimAPI_MakeSphere(start, kLineStartBall).Shape();
+    const TopoDS_Shape endBall = BRepPrimAPI_MakeSphere(end, kLineEndBall).Shape();
+    BRep_Builder builder;
+    TopoDS_Compound compound;
+    builder.MakeCompound(compound);
+    for (const TopoDS_Shape& part : {line, startBall, endBall})
+        builder.Add(compound, part);
+
+    opencascade::handle<TViewShape> shape = new TViewShape(compound, TUuid::createUuid());
+    shape->SetColor(TWeldSeam::weldLineColor());
+    shape->SetCustomColor(startBall, TWeldSeam::weldLineStartColor());
+    shape->SetLocalTransformation(WeldDisplay::seamToWorld(seam));
+    return shape;
+}
+
 } // namespace
 
 Quantity_Color TWeldSeam::idleWeldColor()
@@ -210,26 +236,15 @@ void TWeldSeam::GetWeldLineViewShape(opencascade::handle<TViewShape>& out)
     const opencascade::handle<Geom_Curve> curve = path->getOriCurve().copy().getCurve();
     if (curve.IsNull())
         return;
-    const double first = curve->FirstParameter(), last = curve->LastParameter();
-    gp_Pnt start;
-    gp_Vec tangent;
-    curve->D1(first, start, tangent);
-    const gp_Pnt end = curve->Value(last);
-
-    const TopoDS_Shape line = tube(BRepBuilderAPI_MakeEdge(curve, first, last).Edge(), start, gp_Dir(tangent));
-    const TopoDS_Shape startBall = BRepPrimAPI_MakeSphere(start, kLineStartBall).Shape();
-    const TopoDS_Shape endBall = BRepPrimAPI_MakeSphere(end, kLineEndBall).Shape();
-    BRep_Builder builder;
-    TopoDS_Compound compound;
-    builder.MakeCompound(compound);
-    for (const TopoDS_Shape& part : {line, startBall, endBall})
-        builder.Add(compound, part);
-
-    opencascade::handle<TViewShape> shape = new TViewShape(compound, TUuid::createUuid());
-    shape->SetColor(weldLineColor());
-    shape->SetCustomColor(startBall, weldLineStartColor());
-    shape->SetLocalTransformation(WeldDisplay::seamToWorld(*this));
-    out = shape;
+    // A line that cannot be built leaves out as it was: the weld works
+    // without it.
+    try {
+        out = weldLine(*this, curve);
+    } catch (const Standard_Failure& failure) {
+        std::cout << ModelTexts::WeldLineNotBuilt << name << ": " << failure.GetMessageString() << std::endl;
+    } catch (const std::exception& failure) {
+        std::cout << ModelTexts::WeldLineNotBuilt << name << ": " << failure.what() << std::endl;
+    }
 }
 
 void TWeldSeam::GetAssistLineViewShape(opencascade::handle<TViewShape>& out)

@@ -20,6 +20,7 @@
 #include "bravix/ShapeHandleCurves.h"
 #include "bravix/ShapeHandleModel.h"
 #include "bravix/gpHandle.h"
+#include "shapes/LeafFaces.h"
 #include "shapes/TViewShapeUtils.h"
 #include "workpieces/model/ModelTexts.h"
 #include "workpieces/model/TWeldSeam.h"
@@ -72,6 +73,56 @@ opencascade::handle<Poly_Triangulation> placedTriangulation(const TopoDS_Face& f
 } // namespace
 
 TWorkpiece::TWorkpiece() = default;
+
+TWorkpiece::~TWorkpiece()
+{
+    unlistWelds();
+}
+
+TWorkpiece::TWorkpiece(const TWorkpiece& other)
+    : TShape(other), caliPnts(other.caliPnts), viewShape(other.viewShape), unFusedViewShape(other.unFusedViewShape),
+      welds(other.welds), benchEntity(other.benchEntity), avlEdges(other.avlEdges), edgeFaceMap(other.edgeFaceMap)
+{
+    listWelds();
+}
+
+TWorkpiece& TWorkpiece::operator=(const TWorkpiece& other)
+{
+    if (this != &other) {
+        unlistWelds();
+        TShape::operator=(other);
+        caliPnts = other.caliPnts;
+        viewShape = other.viewShape;
+        unFusedViewShape = other.unFusedViewShape;
+        welds = other.welds;
+        benchEntity = other.benchEntity;
+        avlEdges = other.avlEdges;
+        edgeFaceMap = other.edgeFaceMap;
+        listWelds();
+    }
+    return *this;
+}
+
+void TWorkpiece::listWelds()
+{
+    for (TWeldSeam* weld : welds) {
+        if (weld != nullptr)
+            weld->listedBy(this);
+    }
+}
+
+void TWorkpiece::unlistWelds()
+{
+    for (TWeldSeam* weld : welds) {
+        if (weld != nullptr)
+            weld->unlistedBy(this);
+    }
+}
+
+void TWorkpiece::forgetWeld(TWeldSeam* weld)
+{
+    welds.erase(std::remove(welds.begin(), welds.end(), weld), welds.end());
+}
 
 std::vector<opencascade::handle<TViewShape>> TWorkpiece::Shapes()
 {
@@ -189,27 +240,39 @@ bool TWorkpiece::checkWeld(TWeldSeam* weld) const
     return std::find(welds.begin(), welds.end(), weld) != welds.end();
 }
 
+void TWorkpiece::addWeld(TWeldSeam* weld)
+{
+    welds.push_back(weld);
+    if (weld != nullptr)
+        weld->listedBy(this);
+}
+
 void TWorkpiece::deleteWeld(TWeldSeam* weld)
 {
     const auto found = std::find(welds.begin(), welds.end(), weld);
-    if (found != welds.end())
-        welds.erase(found);
+    if (found == welds.end())
+        return;
+    welds.erase(found);
+    if (!checkWeld(weld))
+        weld->unlistedBy(this);
 }
 
 void TWorkpiece::addWeldFace(TopoDS_Edge& edge, TWeldSeam* weld)
 {
-    const NCollection_List<TopoDS_Shape> faces = getEdgeFaceList(edge);
-    if (faces.IsEmpty()) {
+    // Each face where it stands in the world: its own location within the
+    // part, then the placement of the leaf that holds it.
+    const std::vector<TopoDS_Shape> faces = viewShape.IsNull()
+        ? std::vector<TopoDS_Shape>()
+        : korvel::LeafFaces::facesOfEdge(*viewShape, edge, edgeFaceMap);
+    if (faces.empty()) {
         std::cout << ModelTexts::NoFaceMatchWeld;
         return;
     }
     TWeldPath* path = weld != nullptr ? weld->getWeldPath() : nullptr;
     if (path == nullptr)
         return;
-    // The face's own location within the part, then the part's placement.
-    const TopLoc_Location placement(getTransformation());
     for (const TopoDS_Shape& face : faces)
-        path->getAdjFaces().push_back(TopoDS::Face(face.Moved(placement)));
+        path->getAdjFaces().push_back(TopoDS::Face(face));
 }
 
 std::vector<TGeoCurve> TWorkpiece::getSimilarWeldCurves(TWeldSeam* weld)

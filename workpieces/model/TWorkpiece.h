@@ -36,9 +36,11 @@ public:
 
     // A new identifier, an empty name, no display shape.
     TWorkpiece();
-    ~TWorkpiece() = default;
-    TWorkpiece(const TWorkpiece&) = default;
-    TWorkpiece& operator=(const TWorkpiece&) = default;
+    ~TWorkpiece();
+    // Member-wise: the copy lists the same welds (and shares the display
+    // shapes and the bench object).
+    TWorkpiece(const TWorkpiece& other);
+    TWorkpiece& operator=(const TWorkpiece& other);
 
     // Slot 2: { the display shape } (empty while it has none).
     std::vector<opencascade::handle<TViewShape>> Shapes() override;
@@ -81,7 +83,11 @@ public:
 
     // ---- Placement ----
     // Moves the display shape and the display of every weld by T (world
-    // coordinates); nothing within 1e-7 of identity. Nobody is notified.
+    // coordinates); nothing within 1e-7 of identity. Nobody is notified. A
+    // display move only: the weld groups keep the placement they record, so
+    // the next load or group switch puts the workpiece back. To move it in
+    // the project (saved, with its welds bound after a load), use
+    // TWorkpiecesManager::moveWorkpiece.
     void transformBy(gp_Trsf T);
     // Sets the display shape's placement; the welds stay, nobody is notified.
     void setLocTransformation(gp_Trsf trsf);
@@ -96,15 +102,21 @@ public:
     void resetPos();
 
     // ---- Welds (not owned) ----
-    void addWeld(TWeldSeam* weld) { welds.push_back(weld); }
+    void addWeld(TWeldSeam* weld);
     bool checkWeld(TWeldSeam* weld) const;
-    // Removes the first occurrence; the weld is not deleted.
+    // Removes the first occurrence; the weld is not deleted. A weld that is
+    // destroyed leaves the list by itself (TWorkpiecesManager.h gives the
+    // road to delete one weld).
     void deleteWeld(TWeldSeam* weld);
     // A copy of the list: add welds with addWeld.
     std::vector<TWeldSeam*> getWeldList() const { return welds; }
-    // Appends the faces next to edge, at the workpiece's current placement, to
-    // the faces of the weld's effective path. Prints "No Face Match Weld!"
-    // (no line end) and adds nothing when the map holds no face for the edge.
+    // Appends the faces next to edge (as the display shape's leaf stores it) to
+    // the faces of the weld's effective path, each where it stands in the
+    // world: its own location within the part, then the absolute placement of
+    // the leaf that holds it (the workpiece's placement for a single shape; a
+    // placed child of a group, as an assembly gives, by its own placement).
+    // Prints "No Face Match Weld!" (no line end) and adds nothing when the map
+    // holds no face for the edge or no leaf holds it.
     void addWeldFace(TopoDS_Edge& edge, TWeldSeam* weld);
     // Concave edges of the workpiece whose curve looks like the weld's seam
     // (length within 10, at least 30, same shape within 1.0 and 1 degree),
@@ -124,6 +136,13 @@ public:
     bool ExportWholeObjWorkpieceModel(std::string path);
 
 private:
+    // A weld that is destroyed leaves the list by itself.
+    friend class TWeldSeam;
+    void forgetWeld(TWeldSeam* weld);
+    // The welds learn whether this workpiece lists them.
+    void listWelds();
+    void unlistWelds();
+
     bool exportObj(const std::string& path, bool skipUnderside);
 
     std::array<gp_Pnt, 3> caliPnts;

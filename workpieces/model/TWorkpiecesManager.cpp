@@ -17,7 +17,79 @@ namespace {
 
 constexpr double kSamePlacement = 1e-7;
 
+// Deletes every weld the workpiece lists, one at a time: each leaves every
+// list as it goes (a weld listed twice is freed once).
+void deleteWelds(TWorkpiece& workpiece, bool notify)
+{
+    for (std::vector<TWeldSeam*> left = workpiece.getWeldList(); !left.empty(); left = workpiece.getWeldList()) {
+        if (notify)
+            left.front()->DoDelete();
+        ModelOwnership::destroy(left.front());
+    }
+}
+
+// Deletes every kept weld, one at a time, as deleteWelds does.
+void deleteWelds(workpieces::KeptWelds& welds, bool notify)
+{
+    while (!welds.empty()) {
+        TWeldSeam* weld = welds.front();
+        if (notify)
+            weld->DoDelete();
+        ModelOwnership::destroy(weld);
+    }
+}
+
 } // namespace
+
+namespace workpieces {
+
+KeptWelds::~KeptWelds()
+{
+    clear();
+}
+
+KeptWelds::KeptWelds(KeptWelds&& other) noexcept : welds_(std::exchange(other.welds_, {}))
+{
+    adopt();
+}
+
+KeptWelds& KeptWelds::operator=(KeptWelds&& other) noexcept
+{
+    if (this != &other) {
+        clear();
+        welds_ = std::exchange(other.welds_, {});
+        adopt();
+    }
+    return *this;
+}
+
+void KeptWelds::push_back(TWeldSeam* weld)
+{
+    if (weld == nullptr || std::find(welds_.begin(), welds_.end(), weld) != welds_.end())
+        return;
+    welds_.push_back(weld);
+    weld->listings_.keeper = this;
+}
+
+void KeptWelds::clear()
+{
+    for (TWeldSeam* weld : welds_)
+        weld->listings_.keeper = nullptr;
+    welds_.clear();
+}
+
+void KeptWelds::forget(TWeldSeam* weld)
+{
+    welds_.erase(std::remove(welds_.begin(), welds_.end(), weld), welds_.end());
+}
+
+void KeptWelds::adopt()
+{
+    for (TWeldSeam* weld : welds_)
+        weld->listings_.keeper = this;
+}
+
+} // namespace workpieces
 
 TWorkpiecesManager::TWorkpiecesManager() : uuid(TUuid::createUuid()) { }
 
@@ -55,16 +127,13 @@ TWorkpiecesManager& TWorkpiecesManager::operator=(TWorkpiecesManager&& other) no
 void TWorkpiecesManager::release()
 {
     for (TWorkpiece* workpiece : workpieces) {
-        for (TWeldSeam* weld : workpiece->getWeldList())
-            ModelOwnership::destroy(weld);
+        deleteWelds(*workpiece, false);
         ModelOwnership::destroy(workpiece);
     }
-    for (TWeldSeam* weld : unboundWelds)
-        ModelOwnership::destroy(weld);
+    deleteWelds(unboundWelds, false);
     for (TWeldGroup* group : weldGroups)
         ModelOwnership::destroy(group);
     workpieces.clear();
-    unboundWelds.clear();
     weldGroups.clear();
 }
 
@@ -93,13 +162,30 @@ bool TWorkpiecesManager::deleteWorkpiece(TWorkpiece* workpiece)
         if (group->getWeldCount() != before)
             group->UpdateTraceShow();
     }
-    for (TWeldSeam* weld : welds) {
-        weld->DoDelete();
-        ModelOwnership::destroy(weld);
-    }
+    deleteWelds(*workpiece, true);
     workpieces.erase(found);
     workpiece->DoDelete();
     ModelOwnership::destroy(workpiece);
+    return true;
+}
+
+bool TWorkpiecesManager::moveWorkpiece(TWorkpiece* workpiece, gp_Trsf T)
+{
+    if (std::find(workpieces.begin(), workpieces.end(), workpiece) == workpieces.end()
+        || workpiece->GetViewShape().IsNull())
+        return false;
+    if (gpHandle::sameTrsf(T, gp_Trsf(), kSamePlacement))
+        return true;
+    const gp_Trsf before = workpiece->getTransformation();
+    moveTo(*workpiece, T * before);
+    const gp_Trsf after = workpiece->getTransformation();
+    if (TWeldGroup* group = CurWeldGroup())
+        group->addElementToWorkpieceMap(workpiece->Uuid(), after);
+    for (TWeldSeam* weld : workpiece->getWeldList()) {
+        if (gpHandle::sameTrsf(weld->getCurrentTrsf(), before, kSamePlacement))
+            weld->reanchor(after);
+    }
+    workpiece->Update();
     return true;
 }
 
@@ -110,10 +196,8 @@ bool TWorkpiecesManager::deleteAll()
     for (TWeldSeam* weld : unboundWelds) {
         for (TWeldGroup* group : weldGroups)
             group->RemoveWeld(weld);
-        weld->DoDelete();
-        ModelOwnership::destroy(weld);
     }
-    unboundWelds.clear();
+    deleteWelds(unboundWelds, true);
     for (TWeldGroup* group : weldGroups) {
         group->removeTraceDisplay();
         ModelOwnership::destroy(group);

@@ -19,6 +19,41 @@ class TWeldGroup;
 class TWeldSeam;
 class TWorkpiece;
 
+namespace workpieces {
+
+// The loaded welds a manager keeps while they are bound to no workpiece (it
+// frees them with the project). Each kept weld knows the list and leaves it
+// when it is destroyed, so the list never holds a freed weld; moving the list
+// moves that link along. The list itself frees nothing.
+class KeptWelds {
+public:
+    KeptWelds() = default;
+    ~KeptWelds();
+    KeptWelds(const KeptWelds&) = delete;
+    KeptWelds& operator=(const KeptWelds&) = delete;
+    KeptWelds(KeptWelds&& other) noexcept;
+    KeptWelds& operator=(KeptWelds&& other) noexcept;
+
+    // A weld kept already, or null, changes nothing.
+    void push_back(TWeldSeam* weld);
+    bool empty() const { return welds_.empty(); }
+    TWeldSeam* front() const { return welds_.front(); }
+    std::vector<TWeldSeam*>::const_iterator begin() const { return welds_.begin(); }
+    std::vector<TWeldSeam*>::const_iterator end() const { return welds_.end(); }
+    // Lets go of every weld (they are not freed).
+    void clear();
+
+private:
+    friend class ::TWeldSeam;
+    void forget(TWeldSeam* weld);
+    // The welds learn that this list keeps them.
+    void adopt();
+
+    std::vector<TWeldSeam*> welds_;
+};
+
+} // namespace workpieces
+
 // The project: its workpieces and weld groups, the current group, the host's
 // observers, the workbench the project is bound to, and the project document
 // (save and load of the whole project as one JSON record).
@@ -37,6 +72,26 @@ class TWorkpiece;
 // Order of use: register the view's observer (addObserver) first, then build
 // the project (addWorkpiece, AddWeldGroup, welds through the current group)
 // or load one into the still empty manager.
+//
+// Deleting one weld (the manager has no call of its own for it):
+//   1. weld->DoDelete();  // its bead, label and pose lines leave the view
+//   2. destroy it         // delete, or reset the std::unique_ptr that owns
+//                         // it: it leaves every list that holds it
+// Destroying a weld takes it out of every weld group (welding order, pair
+// lists, where its entry becomes null, last welds, its workpiece record), out
+// of its workpiece's weld list, off its pair weld and out of the manager's
+// unbound welds, so the next save and deleteAll never meet it. Unlinking it
+// first (TWeldGroup::RemoveWeld, TWorkpiece::deleteWeld), in any order, is
+// allowed and changes nothing more; after step 2 the pointer is gone: pass it
+// to nothing. Model classes have no virtual destructor: delete a weld as a
+// TWeldSeam*, never through a base pointer. Then TWeldGroup::UpdateTraceShow
+// redraws the group's traces without it.
+//
+// Moving one workpiece so that the move is saved: moveWorkpiece (below). A
+// move with TWorkpiece::transformBy alone is a display move: the next load or
+// SetCurWeldGroup puts the workpiece back at its group placement. Changing
+// the group placement alone (addElementToWorkpieceMap) leaves the welds made
+// at the old placement, so a load binds none of them.
 class TWorkpiecesManager {
 public:
     // Empty project: group counter 1, a new identifier, no bench, no group.
@@ -62,6 +117,18 @@ public:
     // belong to no workpiece. The current group identifier stays, so
     // CurWeldGroup() is null afterwards. Always true.
     bool deleteAll();
+    // Moves the workpiece by T (world coordinates, applied after its
+    // placement) in the project: the display shape and the displays of its
+    // welds follow; the current weld group records the new placement; the
+    // welds made at the old placement (their initial placement equals it) are
+    // made at the new one: their paths, end records, passes, series data and
+    // near curve move with the workpiece and their initial placement becomes
+    // the new placement (a pair weld stays where it is). Then the workpiece is
+    // updated. Saved and loaded, the workpiece stands at the new placement
+    // with those welds bound. T within 1e-7 of identity changes nothing and
+    // gives true; a workpiece not in the project or without a display shape
+    // gives false, with nothing changed.
+    bool moveWorkpiece(TWorkpiece* workpiece, gp_Trsf T);
     // std::out_of_range "invalid vector subscript" outside 0..count-1.
     TWorkpiece* getWorkpiece(int i) const;
     std::vector<TWorkpiece*> getAllWorkpiece() const { return workpieces; }
@@ -164,5 +231,5 @@ private:
     std::map<std::string, TObserver*> observers;
     std::function<bool(gp_Trsf, TMapState&)> benchCall;
     // Loaded welds that matched no workpiece: owned here, listed by a group.
-    std::vector<TWeldSeam*> unboundWelds;
+    workpieces::KeptWelds unboundWelds;
 };

@@ -11,13 +11,16 @@
 #include <Geom_Circle.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <Graphic3d_ZLayerId.hxx>
+#include <Precision.hxx>
 #include <Resource_Unicode.hxx>
+#include <Standard_ConstructionError.hxx>
 #include <Standard_Failure.hxx>
 #include <TopoDS_Wire.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Circ.hxx>
 #include <gp_Quaternion.hxx>
 
+#include <cmath>
 #include <initializer_list>
 #include <memory>
 #include <stdexcept>
@@ -26,12 +29,16 @@
 #include "bravix/ShapeHandleModel.h"
 #include "bravix/gpHandle.h"
 #include "shapes/SeamProbe.h"
+#include "workpieces/model/ModelTexts.h"
 #include "workpieces/model/ProbeArc.h"
 #include "workpieces/model/TWeldSeam.h"
 #include "workpieces/model/TWorkpiece.h"
 #include "workpieces/paths/TWorkPath.h"
 
 namespace {
+
+// Below this sine two end directions count as parallel or opposite.
+constexpr double kParallelSine = 1e-6;
 
 // End of the edge in travel order and the unit direction of travel there.
 void edgeEnd(const TopoDS_Edge& edge, bool start, gp_Pnt& point, gp_Vec& direction)
@@ -41,10 +48,45 @@ void edgeEnd(const TopoDS_Edge& edge, bool start, gp_Pnt& point, gp_Vec& directi
     if (curve.IsNull())
         throw std::out_of_range("invalid vector subscript");
     const bool reversed = edge.Orientation() == TopAbs_REVERSED;
-    curve->D1(start != reversed ? f : l, point, direction);
-    direction.Normalize();
+    const bool atFirst = start != reversed;
+    point = curve->Value(atFirst ? f : l);
+    if (!WeldDisplay::endDirection(curve, f, l, atFirst, direction))
+        throw Standard_ConstructionError(ModelTexts::SeamWithoutDirection);
     if (reversed)
         direction.Reverse();
+}
+
+// The unit direction of travel at the middle of the edge; null when the
+// curve rests there.
+gp_Vec middleDirection(const TopoDS_Edge& edge)
+{
+    double f = 0.0, l = 0.0;
+    const opencascade::handle<Geom_Curve> curve = BRep_Tool::Curve(edge, f, l);
+    gp_Pnt point;
+    gp_Vec direction;
+    curve->D1(0.5 * (f + l), point, direction);
+    if (direction.Magnitude() * (l - f) <= Precision::Confusion())
+        return gp_Vec(0.0, 0.0, 0.0);
+    direction.Normalize();
+    return edge.Orientation() == TopAbs_REVERSED ? direction.Reversed() : direction;
+}
+
+// The turn that takes the seam's start direction t0 to its end direction t1.
+// Opposite directions leave the axis of the shortest turn open (a half circle
+// would turn its end cap into the material): the seam turns through its
+// middle direction there.
+gp_Quaternion seamTurn(const gp_Vec& t0, const gp_Vec& t1, const gp_Vec& middle)
+{
+    gp_Quaternion turn;
+    const bool opposite = t0.Crossed(t1).Magnitude() < kParallelSine && t0.Dot(t1) < 0.0;
+    if (opposite && middle.Crossed(t0).Magnitude() >= kParallelSine) {
+        gp_Quaternion toMiddle, fromMiddle;
+        toMiddle.SetRotation(t0, middle);
+        fromMiddle.SetRotation(middle, t1);
+        return fromMiddle * toMiddle;
+    }
+    turn.SetRotation(t0, t1);
+    return turn;
 }
 
 TopoDS_Wire wireOf(std::initializer_list<TopoDS_Edge> edges)
@@ -97,9 +139,7 @@ TopoDS_Compound sweepAgainst(const TopoDS_Edge& seam, const ProbeArc::Material& 
     const TopoDS_Shape startCap = BRepBuilderAPI_MakeFace(section, false).Shape();
     gp_Trsf toOrigin, turn, toEnd;
     toOrigin.SetTranslation(p0, gp::Origin());
-    gp_Quaternion rotation;
-    rotation.SetRotation(t0, t1);
-    turn.SetRotation(rotation);
+    turn.SetRotation(seamTurn(t0, t1, middleDirection(seam)));
     toEnd.SetTranslation(gp::Origin(), p1);
     const TopoDS_Shape endCap = transformed(transformed(transformed(startCap, toOrigin), turn), toEnd);
 
@@ -136,6 +176,27 @@ const ProbeArc::Material& materialFor(const opencascade::handle<TViewShape>& wor
 } // namespace
 
 namespace WeldDisplay {
+
+bool endDirection(
+    const opencascade::handle<Geom_Curve>& curve, double first, double last, bool atStart, gp_Vec& direction)
+{
+    const double u = atStart ? first : last;
+    const double range = std::abs(last - first);
+    // Where the curve rests, the first derivative that moves it points along
+    // the curve when it leaves its start; towards its end it points back when
+    // its order is even.
+    double reach = range;
+    for (int order = 1; order <= 3; ++order, reach *= range) {
+        const gp_Vec derivative = curve->DN(u, order);
+        if (derivative.Magnitude() * reach <= Precision::Confusion())
+            continue;
+        direction = derivative.Normalized();
+        if (!atStart && order % 2 == 0)
+            direction.Reverse();
+        return true;
+    }
+    return false;
+}
 
 gp_Trsf seamToWorld(const TWeldSeam& seam)
 {

@@ -2,6 +2,7 @@
 #include <Bnd_Box.hxx>
 #include <Geom_BezierCurve.hxx>
 #include <Geom_Circle.hxx>
+#include <Geom_TrimmedCurve.hxx>
 #include <Prs3d_ShadingAspect.hxx>
 #include <Prs3d_TextAspect.hxx>
 #include <Standard_ConstructionError.hxx>
@@ -9,9 +10,11 @@
 #include <TopAbs_ShapeEnum.hxx>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
+#include "fixtures/kernel/RoundSeamParts.h"
 #include "fixtures/kernel/SeamParts.h"
 #include "fixtures/model/ClearingObserver.h"
 #include "fixtures/model/ViewShapes.h"
@@ -35,6 +38,13 @@ void expectBox(const Bnd_Box& box, const gp_Pnt& low, const gp_Pnt& high)
 bool sameColor(const Quantity_Color& a, const Quantity_Color& b)
 {
     return a.IsEqual(b);
+}
+
+gp_Pnt centreOf(const TopoDS_Shape& face)
+{
+    GProp_GProps props;
+    BRepGProp::SurfaceProperties(face, props);
+    return props.CentreOfMass();
 }
 
 Quantity_Color colorOf(const opencascade::handle<TViewShape>& shape)
@@ -156,6 +166,87 @@ TEST(WeldBead, FollowsACurvedSeam)
     EXPECT_FALSE(endCap.IsOut(foot.seam->Value(foot.seam->LastParameter())));
     EXPECT_GE(endCap.CornerMin().Z(), -1e-6);
     EXPECT_GE(endCap.CornerMin().Y(), 30.0 - 0.05);
+}
+
+// The foot of a rod standing on a plate, taken whole, in halves and in
+// quarters, as circles and as B-spline arcs that come to rest at an end (as
+// exports write them): every piece gets its seam line and its bead, a quarter
+// section on the free side (outside the rod, above the plate) at both ends.
+// Before, an arc at rest at its start threw the kernel's "gp_Dir() - input
+// vector has zero norm" out of the seam line and had no bead, and the end cap
+// of a half circle was turned into the material.
+TEST(WeldBead, ArcSeamsOfARodOnAPlateGetTheirLinesAndBeads)
+{
+    constexpr double radius = 8.0;
+    const RoundSeamParts::RodInPlate rod = RoundSeamParts::rodInPlate(radius);
+    const opencascade::handle<Geom_Circle> foot = new Geom_Circle(gp_Ax2(gp::Origin(), gp::DZ()), radius);
+    const auto arc = [&](double from, double to) -> opencascade::handle<Geom_Curve> {
+        return new Geom_TrimmedCurve(foot, from, to);
+    };
+    const auto atRestAtEnd = [&](double from, double to) {
+        opencascade::handle<Geom_Curve> curve = RoundSeamParts::arcAtRest(radius, 0.0, from, to);
+        curve->Reverse();
+        return curve;
+    };
+    const struct {
+        const char* what;
+        opencascade::handle<Geom_Curve> curve;
+    } cases[] = {
+        {"whole circle", rod.seam.curve},
+        {"first half", arc(0.0, M_PI)},
+        {"second half", arc(M_PI, 2.0 * M_PI)},
+        {"half, turning clockwise", (arc(M_PI / 2, 3.0 * M_PI / 2)->Reversed())},
+        {"first quarter", arc(0.0, M_PI / 2)},
+        {"last quarter", arc(3.0 * M_PI / 2, 2.0 * M_PI)},
+        {"quarter at rest at its start", RoundSeamParts::arcAtRest(radius, 0.0, 0.0, M_PI / 2)},
+        {"quarter at rest at its end", atRestAtEnd(M_PI, 3.0 * M_PI / 2)},
+        {"short arc at rest at its start", RoundSeamParts::arcAtRest(radius, 0.0, 1.0, 1.5)},
+    };
+    TWorkpiece workpiece;
+    workpiece.SetViewShape(new TViewShape(rod.solid));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TWeldSeam seam;
+        seam.getWeldPath()->init(TGeoCurve(c.curve, TUuid::createUuid()), workpiece.GetViewShape());
+        seam.InitWorkpiece(&workpiece);
+        testing::internal::CaptureStdout();
+        opencascade::handle<TViewShape> line;
+        EXPECT_NO_THROW(seam.GetWeldLineViewShape(line));
+        seam.geneWeldBead();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        ASSERT_FALSE(line.IsNull());
+        EXPECT_EQ(parts(line->Shape()).size(), 3u);
+        const std::vector<TopoDS_Shape> pieces = parts(onlyBead(seam)->Shape());
+        ASSERT_EQ(pieces.size(), 3u);
+        const gp_Pnt ends[2] = {c.curve->Value(c.curve->FirstParameter()), c.curve->Value(c.curve->LastParameter())};
+        for (int end : {0, 1}) {
+            const TopoDS_Shape& cap = pieces[end == 0 ? 0 : 2];
+            EXPECT_NEAR(area(cap), quarter(3.0), 0.35) << "cap " << end;
+            const gp_Pnt centre = centreOf(cap);
+            EXPECT_LT(centre.Distance(ends[end]), 3.0) << "cap " << end;
+            EXPECT_GT(std::hypot(centre.X(), centre.Y()), radius) << "cap " << end;
+            EXPECT_GT(centre.Z(), 0.0) << "cap " << end;
+        }
+    }
+}
+
+// A seam curve that does not move (every pole in one point) gives no seam
+// line and no bead, each with its message, and nothing is thrown.
+TEST(WeldLine, ACurveThatDoesNotMoveGivesNoLine)
+{
+    TColgp_Array1OfPnt poles(1, 3);
+    for (int i = 1; i <= 3; ++i)
+        poles(i) = gp_Pnt(5, 5, 5);
+    TWeldSeam seam;
+    seam.setName("still");
+    seam.getWeldPath()->init(TGeoCurve(new Geom_BezierCurve(poles), TUuid::createUuid()), new TViewShape());
+    const opencascade::handle<TViewShape> before = new TViewShape();
+    opencascade::handle<TViewShape> out = before;
+    testing::internal::CaptureStdout();
+    EXPECT_NO_THROW(seam.GetWeldLineViewShape(out));
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, before);
+    EXPECT_EQ(printed.rfind(std::string(ModelTexts::WeldLineNotBuilt) + "still: ", 0), 0u) << printed;
 }
 
 TEST(WeldBead, SecondBuildReplacesTheBeadWhenTheViewClearsIt)

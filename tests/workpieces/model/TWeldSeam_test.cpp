@@ -317,29 +317,47 @@ TEST_F(WeldSeamTest, AssignIsADeepCopyThatOutlivesItsSource)
     for (const std::string type : {"3dCamSearch", "ArcSearch"}) {
         SCOPED_TRACE(type);
         std::unique_ptr<TWeldSeam> source = fullSeam(type, model);
+        // A bound seam's search paths know their model.
+        source->getSearchPath1()->setModel(model);
         const Json::Value saved = record(*source);
         auto target = std::make_unique<TWeldSeam>();
         target->setSeriesData(new TSeriesWeldData());
-        target->setSearchPath2(new TSearchPath());
+        auto* ownSecond = new TSearchPath();
+        target->setSearchPath2(ownSecond);
+        TWeldPath* ownPath = target->getOwnWeldPath();
         target->assign(source.get());
         EXPECT_NE(target->getSearchPath1(), source->getSearchPath1());
         EXPECT_NE(target->getSeriesData(), source->getSeriesData());
-        EXPECT_NE(target->getOwnWeldPath(), source->getOwnWeldPath());
+        // From a series weld the sections come over; the weld path stays.
+        EXPECT_EQ(target->getOwnWeldPath(), ownPath);
         source.reset();
-        EXPECT_EQ(record(*target), saved);
+        Json::Value copied = record(*target);
+        TWeldSeam fresh;
+        EXPECT_EQ(copied["weldPath"]["channelPort"], record(fresh)["weldPath"]["channelPort"]);
+        EXPECT_TRUE(copied["weldPath"]["workPts"].isNull());
+        copied["weldPath"] = saved["weldPath"];
+        // A source without an assist search leaves this seam's in place.
+        EXPECT_EQ(target->getSearchPath2() == ownSecond, type == "3dCamSearch");
+        if (type == "3dCamSearch")
+            copied.removeMember("searchPath2");
+        EXPECT_EQ(copied, saved);
         EXPECT_EQ(dynamic_cast<TCameraPath*>(target->getSearchPath1()) != nullptr, type == "3dCamSearch");
 
-        // From a plain seam: the series data and the extra search paths go.
+        // From a plain seam: the series data goes, the weld path comes over,
+        // and the search paths the plain seam lacks stay as they were.
+        TSearchPath* kept = target->getSearchPath1();
         TWeldSeam plain;
+        plain.getWeldPath()->setChannelPort(6);
         target->assign(&plain);
         EXPECT_EQ(target->getSeriesData(), nullptr);
-        EXPECT_EQ(target->getSearchPath1(), nullptr);
+        EXPECT_EQ(target->getSearchPath1(), kept);
         EXPECT_EQ(target->getNearCurve(), nullptr);
-        const Json::Value copied = record(*target);
+        EXPECT_EQ(target->getOwnWeldPath()->getChannelPort(), 6);
+        copied = record(*target);
         const Json::Value expected = record(plain);
         for (const std::string& key : expected.getMemberNames()) {
             // The bench state merges, as every robot-state map does.
-            if (key != "benchState") {
+            if (key != "benchState" && key != "searchPath1") {
                 EXPECT_EQ(copied[key], expected[key]) << key;
             }
         }
@@ -347,6 +365,26 @@ TEST_F(WeldSeamTest, AssignIsADeepCopyThatOutlivesItsSource)
         target->assign(static_cast<TWeldSeam*>(nullptr));
         EXPECT_EQ(record(*target), copied);
     }
+}
+
+// A source search path bound to no model leaves this seam's unchanged; a
+// bound one replaces it, freeing the one held before (ASan checks the free).
+TEST_F(WeldSeamTest, AssignCopiesOnlySearchPathsBoundToAModel)
+{
+    std::unique_ptr<TWeldSeam> source = fullSeam("4ptsSearch", model);
+    source->getSearchPath2()->setModel(opencascade::handle<TViewShape>());
+    auto target = std::make_unique<TWeldSeam>();
+    auto* ownSecond = new TSearchPath();
+    ownSecond->setSearchHeight(42.0);
+    target->setSearchPath2(ownSecond);
+    target->setSearchPath1(new TSearchPath());
+    target->assign(source.get());
+    EXPECT_EQ(target->getSearchPath2(), ownSecond);
+    EXPECT_DOUBLE_EQ(target->getSearchPath2()->getSearchHeight(), 42.0);
+    ASSERT_NE(target->getSearchPath1(), nullptr);
+    EXPECT_NE(target->getSearchPath1(), source->getSearchPath1());
+    EXPECT_EQ(target->getSearchPath1()->getWorkPts().size(), source->getSearchPath1()->getWorkPts().size());
+    EXPECT_EQ(target->getSearchPath1()->getModel(), model);
 }
 
 TEST_F(WeldSeamTest, ReversingTwiceRestoresTheRecord)

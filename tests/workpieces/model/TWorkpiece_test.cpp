@@ -6,6 +6,7 @@
 #include <BRep_Tool.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopLoc_Location.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <gtest/gtest.h>
@@ -131,6 +132,50 @@ TEST_F(WorkpieceTest, AddWeldFaceGivesThePathTheFacesAtThePlacement)
     ASSERT_EQ(faces.size(), 2u);
     for (const TopoDS_Face& face : faces)
         EXPECT_TRUE(gpHandle::sameTrsf(face.Location().Transformation(), placed, 1e-12));
+}
+
+// An assembly as a reader gives it: a placed group holding a placed
+// sub-group, holding a placed leaf whose L block carries its own location.
+// The faces land where the block stands in the world, as the shape layer's
+// faces of the edge do.
+TEST_F(WorkpieceTest, AddWeldFacePlacesTheFacesOfANestedPlacedLeaf)
+{
+    const gp_Trsf own = translation(0, 0, 10);
+    const TopoDS_Shape block = Solids::lSolid().Moved(TopLoc_Location(own));
+    const gp_Trsf groupPlace = translation(0, 0, 100) * ViewShapes::rotationZ(30);
+    const gp_Trsf subPlace = translation(20, 0, 0);
+    const gp_Trsf leafPlace = translation(0, 0, 50);
+    opencascade::handle<TViewShape> group = new TViewShape();
+    opencascade::handle<TViewShape> sub = new TViewShape();
+    sub->AddChild(new TViewShape(Solids::box(5, 5, 5)));
+    sub->AddChild(ViewShapes::leaf(block, leafPlace));
+    sub->SetLocalTransformation(subPlace);
+    group->AddChild(sub);
+    TWorkpiece workpiece;
+    workpiece.SetViewShape(group);
+    workpiece.setLocTransformation(groupPlace);
+    workpiece.setEdgeFaceMap();
+
+    // The inside corner as the block stores it (its own location included).
+    const TopoDS_Edge stored = Solids::findEdge(
+        block, Solids::lSolidCornerStart().Transformed(own), Solids::lSolidCornerEnd().Transformed(own));
+    TopoDS_Edge corner = stored;
+    TWeldSeam seam;
+    workpiece.addWeldFace(corner, &seam);
+    const std::vector<TopoDS_Face>& faces = seam.getWeldPath()->getAdjFaces();
+    ASSERT_EQ(faces.size(), 2u);
+    const gp_Trsf world = groupPlace * subPlace * leafPlace * own;
+    const std::vector<TopoDS_Shape> expected = group->GetAdjacentFaceFaromTopoDSEdge(stored);
+    ASSERT_EQ(expected.size(), 2u);
+    for (std::size_t i = 0; i < faces.size(); ++i) {
+        EXPECT_TRUE(gpHandle::sameTrsf(faces[i].Location().Transformation(), world, 1e-9)) << i;
+        EXPECT_EQ(faces[i].TShape(), expected[i].TShape()) << i;
+        EXPECT_TRUE(gpHandle::sameTrsf(expected[i].Location().Transformation(), world, 1e-9)) << i;
+    }
+    // The corner line runs at z = 50 + 10 + 50 + 100 in the world.
+    const Bnd_Box box = ViewShapes::boundingBox(faces[0]);
+    EXPECT_FALSE(box.IsOut(Solids::lSolidCornerStart().Transformed(world)));
+    EXPECT_NEAR(Solids::lSolidCornerStart().Transformed(world).Z(), 210.0, 1e-9);
 }
 
 TEST_F(WorkpieceTest, SimilarSeamsAreTheParallelInsideCornersTurnedTheSeamsWay)

@@ -12,6 +12,7 @@
 #include "fixtures/kernel/JsonText.h"
 #include "fixtures/model/ClearingObserver.h"
 #include "fixtures/model/ViewShapes.h"
+#include "workpieces/model/ModelOwnership.h"
 #include "workpieces/model/ProjectFixtures.h"
 #include "workpieces/model/TWeldGroup.h"
 #include "workpieces/paths/TTraceShow.h"
@@ -501,4 +502,151 @@ TEST_F(ManagerTest, AWeldWhoseBeadCannotBeBuiltLoadsWithoutIt)
     ASSERT_EQ(loaded.getWorkpiece(0)->getWeldList().size(), 2u);
     EXPECT_GT(loaded.CurWeldGroup()->getWeld(0)->getWeldShape()->childCount(), 0);
     EXPECT_EQ(loaded.CurWeldGroup()->getWeld(1)->getWeldShape()->childCount(), 0);
+}
+
+namespace {
+
+// The calls a host may make to delete one weld, in the order it makes them;
+// the weld is destroyed at kDestroy.
+enum DeleteStep { kRemoveFromGroup, kRemoveFromWorkpiece, kDoDelete, kDestroy };
+struct DeleteRoad {
+    const char* name;
+    std::vector<DeleteStep> steps;
+};
+
+class DeleteRoadTest : public ProjectTest, public ::testing::WithParamInterface<DeleteRoad> { };
+
+} // namespace
+
+// Whatever the order, and with or without the unlinking calls, a deleted
+// weld is left in no list (welding order, pair lists, last welds, workpiece,
+// pair link): the project saves, loads and is deleted without meeting it.
+TEST_P(DeleteRoadTest, ADeletedWeldIsListedNowhere)
+{
+    second->addPairWeld({pairA, pairB});
+    second->addLastWeldList(pairA);
+    second->addLastWeldList(pairB);
+    const std::size_t onTJoint = tJoint->getWeldList().size();
+    TWeldSeam* weld = pairA;
+    for (DeleteStep step : GetParam().steps) {
+        switch (step) {
+        case kRemoveFromGroup:
+            second->RemoveWeld(weld);
+            break;
+        case kRemoveFromWorkpiece:
+            tJoint->deleteWeld(weld);
+            break;
+        case kDoDelete:
+            weld->DoDelete();
+            break;
+        case kDestroy:
+            ModelOwnership::destroy(weld);
+            break;
+        }
+    }
+    EXPECT_EQ(tJoint->getWeldList().size(), onTJoint - 1);
+    EXPECT_FALSE(tJoint->checkWeld(weld));
+    ASSERT_EQ(second->getWeldCount(), 2);
+    for (TWeldSeam* listed : second->getWeldList())
+        EXPECT_NE(listed, weld);
+    EXPECT_EQ(second->getPairWeld(0), (std::vector<TWeldSeam*> {nullptr, pairB}));
+    EXPECT_EQ(second->getLastWeldList(), std::vector<TWeldSeam*> {pairB});
+    EXPECT_EQ(second->GetWeldListByWorkpiece(tJoint->Uuid()).size(), 0u);
+    EXPECT_EQ(pairB->getPairWeld(), nullptr);
+    second->UpdateTraceShow();
+
+    const Json::Value saved = document(manager);
+    ASSERT_EQ(saved["group_arr"][1]["weldListData"].size(), 2u);
+    TWorkpiecesManager loaded;
+    ASSERT_TRUE(loaded.LoadFromJson(saved));
+    EXPECT_EQ(boundWelds(loaded), boundWelds(manager));
+    EXPECT_EQ(loaded.getAllWeldGroup()[1]->getWeldCount(), 2);
+    EXPECT_TRUE(manager.deleteAll());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryOrder, DeleteRoadTest,
+    ::testing::Values(DeleteRoad {"DeleteAndDestroy", {kDoDelete, kDestroy}}, DeleteRoad {"DestroyOnly", {kDestroy}},
+        DeleteRoad {"FromTheWorkpieceOnly", {kRemoveFromWorkpiece, kDoDelete, kDestroy}},
+        DeleteRoad {"FromTheGroupOnly", {kRemoveFromGroup, kDestroy}},
+        DeleteRoad {"EveryCall", {kRemoveFromGroup, kRemoveFromWorkpiece, kDoDelete, kDestroy}},
+        DeleteRoad {"EveryCallTheOtherWay", {kDoDelete, kRemoveFromWorkpiece, kRemoveFromGroup, kDestroy}}),
+    [](const ::testing::TestParamInfo<DeleteRoad>& info) { return std::string(info.param.name); });
+
+// A loaded weld that matches no workpiece is kept by the manager; deleted by
+// the host, it is not freed again with the project.
+TEST_F(ManagerTest, ADeletedUnboundWeldIsNotFreedAgain)
+{
+    TWorkpiece* part = ProjectFixtures::workpiece(Solids::tJoint());
+    manager.addWorkpiece(part);
+    manager.AddWeldGroup();
+    TWeldSeam* astray = ProjectFixtures::seam(part, tJointCorner());
+    astray->setCurrentTrsf(translation(7, 0, 0));
+    manager.CurWeldGroup()->AddWeld(astray);
+    manager.CurWeldGroup()->AddWeld(ProjectFixtures::seam(part, tJointCorner()));
+    const Json::Value saved = document(manager);
+    for (bool thenDeleteAll : {true, false}) {
+        SCOPED_TRACE(thenDeleteAll ? "deleteAll" : "destructor");
+        TWorkpiecesManager loaded;
+        ::testing::internal::CaptureStdout();
+        ASSERT_TRUE(loaded.LoadFromJson(saved));
+        ::testing::internal::GetCapturedStdout();
+        TWeldGroup* group = loaded.CurWeldGroup();
+        ASSERT_EQ(group->getWeldCount(), 2);
+        TWeldSeam* unbound = group->getWeld(0);
+        ASSERT_EQ(unbound->getOwner(), nullptr);
+        unbound->DoDelete();
+        ModelOwnership::destroy(unbound);
+        EXPECT_EQ(group->getWeldCount(), 1);
+        EXPECT_EQ(document(loaded)["group_arr"][0]["weldListData"].size(), 1u);
+        if (thenDeleteAll) {
+            EXPECT_TRUE(loaded.deleteAll());
+        }
+    }
+}
+
+// A workpiece moved in the project stays moved after a save and a load, with
+// the welds made where it stood bound to it and moved along; a pair weld on
+// another workpiece stays. A display move alone is undone by the load.
+TEST_F(ProjectTest, AWorkpieceMovedInTheProjectStaysMovedWithItsWelds)
+{
+    const gp_Trsf move = translation(10, -20, 30) * rotationZ(15);
+    const gp_Trsf before = tJoint->getTransformation();
+    const gp_Pnt pairStart = pairA->getWeldPath()->getOriCurve().getStartPt();
+    const gp_Pnt otherStart = pairB->getWeldPath()->getOriCurve().getStartPt();
+    const gp_Pnt firstGroupStart = single->getWeldPath()->getOriCurve().getStartPt();
+    const gp_Trsf trayBefore = tray->getTransformation();
+    EXPECT_FALSE(manager.moveWorkpiece(nullptr, move));
+    EXPECT_TRUE(manager.moveWorkpiece(tJoint, gp_Trsf()));
+    ASSERT_TRUE(manager.moveWorkpiece(tJoint, move));
+    tray->transformBy(translation(0, 50, 0));
+    const gp_Trsf after = move * before;
+    EXPECT_TRUE(same(tJoint->getTransformation(), after));
+    EXPECT_TRUE(same(second->getWorkpieceTrsfInGroup(tJoint->Uuid()), after));
+    EXPECT_TRUE(same(pairA->getCurrentTrsf(), after));
+    EXPECT_LE(pairA->getWeldPath()->getOriCurve().getStartPt().Distance(pairStart.Transformed(move)), 1e-9);
+    EXPECT_EQ(pairA->getPairWeld(), pairB);
+
+    TWorkpiecesManager loaded;
+    ASSERT_TRUE(loaded.LoadFromText(manager.AllToText()));
+    TWorkpiece* movedBack = loaded.getWorkpiece(0);
+    TWorkpiece* trayBack = loaded.getWorkpiece(1);
+    EXPECT_TRUE(same(movedBack->getTransformation(), after));
+    EXPECT_TRUE(same(trayBack->getTransformation(), trayBefore));
+    EXPECT_EQ(boundWelds(loaded), boundWelds(manager));
+    TWeldGroup* second2 = loaded.getAllWeldGroup()[1];
+    TWeldSeam* pairBack = second2->getWeld(1);
+    EXPECT_EQ(pairBack->getOwner(), movedBack);
+    EXPECT_LE(pairBack->getWeldPath()->getOriCurve().getStartPt().Distance(pairStart.Transformed(move)), 1e-9);
+    EXPECT_EQ(pairBack->getPairWeld(), second2->getWeld(2));
+    EXPECT_LE(second2->getWeld(2)->getWeldPath()->getOriCurve().getStartPt().Distance(otherStart), 1e-9);
+    // The bead stands on the moved seam.
+    const Bnd_Box bead = ViewShapes::worldBox(pairBack->getWeldShape());
+    EXPECT_FALSE(bead.IsOut(pairStart.Transformed(move)));
+    // The first group's welds on the workpiece were made where it stands in
+    // that group: they stay as they were.
+    EXPECT_LE(
+        loaded.getAllWeldGroup()[0]->getWeld(0)->getWeldPath()->getOriCurve().getStartPt().Distance(firstGroupStart),
+        1e-9);
+    loaded.SetCurWeldGroup(loaded.getAllWeldGroup()[0]->Uuid());
+    EXPECT_TRUE(same(movedBack->getTransformation(), translation(0, 0, 100)));
 }
