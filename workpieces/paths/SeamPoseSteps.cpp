@@ -28,6 +28,14 @@ gp_Vec turnedWithSeam(const gp_Vec& d, const gp_Vec& from, const gp_Vec& to)
     return d.Rotated(gp_Ax1(gp::Origin(), gp_Dir(axis)), from.Angle(to));
 }
 
+std::optional<gp_Vec> intoBothFaces(const gp_Vec& nA, const gp_Vec& nB)
+{
+    const gp_Vec sum = nA + nB;
+    if (sum.Magnitude() <= 1e-6)
+        return std::nullopt;
+    return -sum.Normalized();
+}
+
 bool enoughDirections(std::size_t m, std::size_t n)
 {
     return m > 0 && 2 * m >= n;

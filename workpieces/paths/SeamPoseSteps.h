@@ -4,6 +4,7 @@
 #include <gp_Vec.hxx>
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 // The geometry-free steps of pose generation along a seam.
@@ -18,6 +19,15 @@ gp_Pnt poseAngles(const gp_Vec& direction, const gp_Vec& tangent);
 // `to`: by the rotation about from x to that takes the one onto the other.
 // d itself where the tangents are parallel (a straight seam) or opposite.
 gp_Vec turnedWithSeam(const gp_Vec& d, const gp_Vec& from, const gp_Vec& to);
+
+// The torch direction into both of two faces that meet at a seam point,
+// from their outward unit normals there: the reversed sum of the normals,
+// normalised. Its dot with each normal is -(1 + nA.nB) / |nA + nB|, never
+// positive, so a torch along it never comes from behind either face,
+// whatever the opening between them. None when the normals are opposite
+// (within 1e-6): the faces lie back to back, as the touching faces of two
+// separate solids do, and frame no corner.
+std::optional<gp_Vec> intoBothFaces(const gp_Vec& nA, const gp_Vec& nB);
 
 // Whether m weld directions are enough for n samples: none, or fewer than
 // half of the samples, is not.
