@@ -10,6 +10,7 @@
 #include <GeomLProp_SLProps.hxx>
 #include <Geom_Surface.hxx>
 #include <Precision.hxx>
+#include <TopLoc_Location.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Iterator.hxx>
 #include <gp_Pnt2d.hxx>
@@ -57,12 +58,51 @@ std::unique_ptr<BRepClass_FaceExplorer> explorerOn(const TopoDS_Face& face)
     return explorer;
 }
 
-// The face's surface, orientation and location bounded by the one wire.
+// The face's surface, orientation and location bounded by the one wire (as
+// stored in the face). The wire is added while the new face is forward and
+// unplaced: the builder turns and moves what it adds into the frame of the
+// face it adds to, which would reverse the wire of a reversed face and
+// displace that of a placed one.
 TopoDS_Face faceOfWire(const TopoDS_Face& face, const TopoDS_Shape& wire)
 {
     TopoDS_Face single = TopoDS::Face(face.EmptyCopied());
+    single.Orientation(TopAbs_FORWARD);
+    single.Location(TopLoc_Location());
     BRep_Builder().Add(single, wire);
+    single.Orientation(face.Orientation());
+    single.Location(face.Location());
     return single;
+}
+
+// The point of the face's (placed) surface nearest to P, with the surface
+// normal there (as the surface's parameters orient it, not the face).
+struct SurfacePoint {
+    opencascade::handle<Geom_Surface> surface;
+    double u = 0.0, v = 0.0;
+    gp_Dir normal;
+};
+
+// That point when P lies on the face within tol: no farther than tol from the
+// surface and inside or on the face's boundary; none otherwise, or where the
+// surface has no normal.
+std::optional<SurfacePoint> pointOnFace(const TopoDS_Face& face, FaceProbe& explorer, const gp_Pnt& P, double tol)
+{
+    SurfacePoint on;
+    on.surface = BRep_Tool::Surface(face);
+    if (on.surface.IsNull())
+        return std::nullopt;
+    GeomAPI_ProjectPointOnSurf onSurface(P, on.surface);
+    if (!onSurface.IsDone() || onSurface.NbPoints() == 0 || onSurface.LowerDistance() > tol)
+        return std::nullopt;
+    onSurface.LowerDistanceParameters(on.u, on.v);
+    const TopAbs_State atP = stateOn(explorer, on.u, on.v, tol);
+    if (atP != TopAbs_IN && atP != TopAbs_ON)
+        return std::nullopt;
+    GeomLProp_SLProps props(on.surface, on.u, on.v, 1, Precision::Confusion());
+    if (!props.IsNormalDefined())
+        return std::nullopt;
+    on.normal = props.Normal();
+    return on;
 }
 
 // The unit directions that lead from the seam point P into the face,
@@ -72,21 +112,11 @@ TopoDS_Face faceOfWire(const TopoDS_Face& face, const TopoDS_Shape& wire)
 std::vector<gp_Vec> inFaceDirections(
     const TopoDS_Face& face, FaceProbe& explorer, const gp_Vec& t, const gp_Pnt& P, double touchTol)
 {
-    opencascade::handle<Geom_Surface> surface = BRep_Tool::Surface(face);
-    if (surface.IsNull())
+    const std::optional<SurfacePoint> on = pointOnFace(face, explorer, P, touchTol);
+    if (!on)
         return {};
-    GeomAPI_ProjectPointOnSurf onSurface(P, surface);
-    if (!onSurface.IsDone() || onSurface.NbPoints() == 0 || onSurface.LowerDistance() > touchTol)
-        return {};
-    double u = 0.0, v = 0.0;
-    onSurface.LowerDistanceParameters(u, v);
-    const TopAbs_State atP = stateOn(explorer, u, v, touchTol);
-    if (atP != TopAbs_IN && atP != TopAbs_ON)
-        return {};
-    GeomLProp_SLProps props(surface, u, v, 1, Precision::Confusion());
-    if (!props.IsNormalDefined())
-        return {};
-    gp_Vec across = gp_Vec(props.Normal()).Crossed(t);
+    const opencascade::handle<Geom_Surface>& surface = on->surface;
+    gp_Vec across = gp_Vec(on->normal).Crossed(t);
     if (across.Magnitude() < Precision::Confusion())
         return {}; // the seam runs along the normal: no in-face side
     across.Normalize();
@@ -120,10 +150,8 @@ FaceProbe::FaceProbe(const TopoDS_Face& face)
     const TopoDS_Wire outerWire = BRepTools::OuterWire(face);
     std::vector<TopoDS_Shape> inner;
     TopoDS_Shape outerShape;
-    // The face's wires placed and oriented as the face holds them: adding one
-    // to an empty copy of the face takes the face's location and orientation
-    // off again, so each face of one wire lies where the face lies.
-    for (TopoDS_Iterator wire(face); wire.More(); wire.Next()) {
+    // The face's own wires, as stored, to rebuild faces of one wire each.
+    for (TopoDS_Iterator wire(face, false, false); wire.More(); wire.Next()) {
         if (wire.Value().ShapeType() != TopAbs_WIRE)
             continue;
         if (outerShape.IsNull() && !outerWire.IsNull() && wire.Value().TShape() == outerWire.TShape())
@@ -138,8 +166,10 @@ FaceProbe::FaceProbe(const TopoDS_Face& face)
     outer = explorerOn(faceOfWire(face, outerShape));
     for (const TopoDS_Shape& wire : inner) {
         Hole hole;
-        hole.explorer = explorerOn(faceOfWire(face, wire));
-        BRepTools::AddUVBounds(face, TopoDS::Wire(wire), hole.box);
+        const TopoDS_Face holeFace = faceOfWire(face, wire);
+        hole.explorer = explorerOn(holeFace);
+        // Bounds of the wire as the face holds it (placed with the face).
+        BRepTools::AddUVBounds(holeFace, hole.box);
         holes.push_back(std::move(hole));
     }
 }
@@ -168,6 +198,17 @@ TopAbs_State FaceProbe::state(const gp_Pnt2d& p, double tol)
 std::unique_ptr<FaceProbe> faceExplorer(const TopoDS_Face& face)
 {
     return std::make_unique<FaceProbe>(face);
+}
+
+std::optional<gp_Vec> normalOnFace(const TopoDS_Face& face, FaceProbe& probe, const gp_Pnt& P, double tol)
+{
+    const std::optional<SurfacePoint> on = pointOnFace(face, probe, P, tol);
+    if (!on)
+        return std::nullopt;
+    gp_Vec normal(on->normal);
+    if (face.Orientation() == TopAbs_REVERSED)
+        normal.Reverse();
+    return normal;
 }
 
 std::vector<gp_Vec> getBisector(

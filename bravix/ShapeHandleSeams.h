@@ -10,6 +10,7 @@
 #include <gp_Vec.hxx>
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -67,5 +68,12 @@ private:
 };
 // The probe that point classification on `face` uses.
 std::unique_ptr<FaceProbe> faceExplorer(const TopoDS_Face& face);
+
+// The outward unit normal of the face (its orientation and placement
+// respected) at the point P, when P lies on the face within `tol` (model
+// units): no farther than tol from its surface and inside or on its
+// boundary, as `probe` (from faceExplorer(face)) classifies it. None when P
+// lies off the face or the surface has no normal there.
+std::optional<gp_Vec> normalOnFace(const TopoDS_Face& face, FaceProbe& probe, const gp_Pnt& P, double tol);
 
 } // namespace ShapeHandle

@@ -8,7 +8,7 @@ packages=(
   libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev
   libocct-data-exchange-dev libocct-ocaf-dev libocct-visualization-dev libtbb-dev
   libjsoncpp-dev libfcl-dev libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth libgl1-mesa-dri libglx-mesa0 libgl-dev libx11-dev fonts-dejavu-core
+  xvfb xauth libgl1-mesa-dri libglx-mesa0 libgl-dev libx11-dev fonts-dejavu-core fonts-wqy-microhei
   clang-14 libclang-rt-14-dev
 )
 

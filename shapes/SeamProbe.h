@@ -50,6 +50,12 @@ constexpr double kClosingDegrees = 22.5;
 // ... and two section points whose faces' inward normals meet within this
 // in front of both lie on the two sides of an outer edge.
 constexpr double kFrontDegrees = 5.0;
+// Its fallback into the seam's own faces: a seam point lies on a face no
+// farther than this from it ...
+constexpr double kOnFaceTolerance = 1e-2;
+// ... and the torch can come along a direction to the seam point when the
+// point this far back lies outside the material.
+constexpr double kOpenSideStep = 1.0;
 
 constexpr double radians(double degrees)
 {

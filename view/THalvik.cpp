@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "view/TViewObserver.h"
+#include "view/ViewFonts.h"
 #include "view/ViewTexts.h"
 #include "view/XWindows.h"
 
@@ -166,6 +167,9 @@ bool THalvik::InitViewer(void* hostWindow)
 bool THalvik::FinishInit(const opencascade::handle<OpenGl_GraphicDriver>& driver,
     const opencascade::handle<Aspect_Window>& window, bool offscreen)
 {
+    // Here, not when a host loads the library: the kernel's font manager
+    // belongs to the process.
+    ViewFonts::installLabelFontAliases();
     viewer = new V3d_Viewer(driver);
     if (!offscreen) {
         viewer->SetDefaultLights();

@@ -70,6 +70,9 @@ public:
     // created; nothing changes then.
     // Initialising again replaces every kernel object; the observer stays
     // and acts on the new context.
+    // The first view started in the process (either way) maps the weld label
+    // font "SimHei" onto an installed CJK font in the kernel's font manager,
+    // so that labels draw Chinese names without a font warning.
     bool InitViewer(void* window);
     // Resizes the view's window to width x height pixels (placed at 0, 0)
     // and lets the view follow; other sizes are ignored. Does nothing

@@ -90,7 +90,7 @@ RenderResult renderCell(
     captureConsole("view set-up", [&] { ready = view.InitViewer(); });
     if (!ready)
         throw StepError("no X server to render on: set DISPLAY or run the program under xvfb-run");
-    // Building the presentations prints the kernel's font warnings.
+    // Building the presentations may print the kernel's messages.
     captureConsole("view scene", [&] {
         view.SetPos(width, height);
         showCell(view, manager);

@@ -10,12 +10,14 @@
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopoDS.hxx>
 #include <gp_Ax1.hxx>
+#include <gp_Ax3.hxx>
 #include <gp_Pnt2d.hxx>
 #include <gp_Trsf.hxx>
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <utility>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "fixtures/kernel/WeldParts.h"
@@ -40,29 +42,9 @@ TopoDS_Face holedFace(const TopoDS_Shape& part)
     return best;
 }
 
-} // namespace
-
-// A kept probe classifies every point as a classifier built on the face
-// alone does: on a grid over the face, on its edges and just off them, one
-// probe serving all of them in turn (holes classified on their own, only
-// near the point); also for the face reversed, or placed as a part of an
-// assembly is.
-class KeptExplorer : public testing::TestWithParam<std::pair<bool, bool>> { };
-
-TEST_P(KeptExplorer, ClassifiesAsTheFaceAlone)
+// A kept probe of the face classifies as a classifier built on the face.
+void expectProbeClassifiesAsTheFace(const TopoDS_Face& face)
 {
-    const auto [reversed, placed] = GetParam();
-    TopoDS_Face face = holedFace(WeldParts::plateWithUprights(10));
-    ASSERT_FALSE(face.IsNull());
-    if (reversed)
-        face.Reverse();
-    if (placed) {
-        gp_Trsf turn;
-        turn.SetRotation(gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(1, 1, 0)), 0.4);
-        gp_Trsf away;
-        away.SetTranslation(gp_Vec(350, -20, 5));
-        face.Move(TopLoc_Location(away * turn));
-    }
     double u0 = 0.0, u1 = 0.0, v0 = 0.0, v1 = 0.0;
     BRepTools::UVBounds(face, u0, u1, v0, v1);
     std::vector<gp_Pnt2d> points;
@@ -82,20 +64,42 @@ TEST_P(KeptExplorer, ClassifiesAsTheFaceAlone)
         }
     }
     const std::unique_ptr<ShapeHandle::FaceProbe> kept = ShapeHandle::faceExplorer(face);
-    int inside = 0;
+    int inside = 0, differ = 0;
     for (const double tol : {1e-7, 1e-3}) {
         for (const gp_Pnt2d& point : points) {
             const TopAbs_State alone = BRepClass_FaceClassifier(face, point, tol).State();
-            EXPECT_EQ(kept->state(point, tol), alone) << point.X() << ", " << point.Y() << " tol " << tol;
+            const TopAbs_State probed = kept->state(point, tol);
+            if (probed != alone && differ++ < 3)
+                ADD_FAILURE() << "at " << point.X() << ", " << point.Y() << " tol " << tol << ": " << probed << " for "
+                              << alone;
             inside += alone == TopAbs_IN;
         }
     }
+    EXPECT_EQ(differ, 0);
     EXPECT_GT(inside, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faces, KeptExplorer,
-    testing::Values(std::make_pair(false, false), std::make_pair(true, false), std::make_pair(false, true),
-        std::make_pair(true, true)));
+} // namespace
+
+// A kept probe classifies every point as a classifier built on the face
+// alone does: on a grid over the face, on its edges and just off them, one
+// probe serving all of them in turn (holes classified on their own, only
+// near the point), for the face as stored, reversed (as the bottom face of a
+// solid is) and placed (as the faces of a placed part are).
+TEST(ShapeHandleSeams, KeptExplorerClassifiesAsTheFaceAlone)
+{
+    const TopoDS_Face stored = holedFace(WeldParts::plateWithUprights(10));
+    ASSERT_FALSE(stored.IsNull());
+    gp_Trsf placement;
+    placement.SetTransformation(gp_Ax3(gp_Pnt(250, -40, 1e3), gp_Dir(1, 1, 1), gp_Dir(1, -1, 0)));
+    for (const TopoDS_Face& face :
+        {stored, TopoDS::Face(stored.Reversed()), TopoDS::Face(stored.Moved(TopLoc_Location(placement))),
+            TopoDS::Face(stored.Reversed().Moved(TopLoc_Location(placement)))}) {
+        SCOPED_TRACE(std::string(face.Orientation() == TopAbs_REVERSED ? "reversed" : "forward")
+            + (face.Location().IsIdentity() ? "" : ", placed"));
+        expectProbeClassifiesAsTheFace(face);
+    }
+}
 
 // With kept explorers, getBisector gives at every edge of the part, at its
 // ends and middle, the candidates it gives building its own.
@@ -133,4 +137,37 @@ TEST(ShapeHandleSeams, KeptExplorersGiveTheSameBisectors)
         }
     }
     EXPECT_GT(found, 0);
+}
+
+// The outward normal where a point lies on the face, its boundary included,
+// following the face's orientation and placement; none in a hole or off the
+// surface.
+TEST(ShapeHandleSeams, NormalOnFaceWhereThePointLiesOnIt)
+{
+    const TopoDS_Face top = holedFace(WeldParts::plateWithUprights(1));
+    gp_Trsf turn;
+    turn.SetRotation(gp_Ax1(gp_Pnt(0, 0, 0), gp::DX()), M_PI / 2);
+    struct Case {
+        const char* name;
+        TopoDS_Face face;
+        gp_Trsf at;
+        gp_Vec normal;
+    };
+    for (const Case& c : {
+             Case {"stored", top, gp_Trsf(), gp_Vec(0, 0, 1)},
+             Case {"reversed", TopoDS::Face(top.Reversed()), gp_Trsf(), gp_Vec(0, 0, -1)},
+             Case {"placed", TopoDS::Face(top.Moved(TopLoc_Location(turn))), turn, gp_Vec(0, -1, 0)},
+         }) {
+        const std::unique_ptr<ShapeHandle::FaceProbe> probe = ShapeHandle::faceExplorer(c.face);
+        const auto normalAt
+            = [&](const gp_Pnt& p) { return ShapeHandle::normalOnFace(c.face, *probe, p.Transformed(c.at), 1e-3); };
+        for (const gp_Pnt& on : {gp_Pnt(50, 10, 10), gp_Pnt(20, 25, 10), gp_Pnt(50, 30, 10.0005)}) {
+            const std::optional<gp_Vec> normal = normalAt(on);
+            ASSERT_TRUE(normal.has_value()) << c.name << " " << on.X() << ", " << on.Y();
+            EXPECT_LT((*normal - c.normal).Magnitude(), 1e-12) << c.name;
+        }
+        // In the upright's hole, beside the plate, and above it.
+        for (const gp_Pnt& off : {gp_Pnt(50, 25, 10), gp_Pnt(120, 10, 10), gp_Pnt(50, 10, 10.5)})
+            EXPECT_FALSE(normalAt(off).has_value()) << c.name << " " << off.X() << ", " << off.Y();
+    }
 }

@@ -43,6 +43,14 @@ gp_Vec carriedAlong(const opencascade::handle<Geom_Curve>& curve, double from, d
     return d;
 }
 
+std::optional<gp_Vec> intoBothFaces(const gp_Vec& nA, const gp_Vec& nB)
+{
+    const gp_Vec sum = nA + nB;
+    if (sum.Magnitude() <= 1e-6)
+        return std::nullopt;
+    return -sum.Normalized();
+}
+
 bool enoughDirections(std::size_t m, std::size_t n)
 {
     return m > 0 && 2 * m >= n;

@@ -5,6 +5,7 @@
 #include <gp_Vec.hxx>
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 // The steps of pose generation along a seam that need no faces.
@@ -25,6 +26,15 @@ gp_Vec turnedWithSeam(const gp_Vec& d, const gp_Vec& from, const gp_Vec& to);
 // its place beside the curve however far the curve turns on the way (half a
 // turn round a ring).
 gp_Vec carriedAlong(const opencascade::handle<Geom_Curve>& curve, double from, double to, gp_Vec d);
+
+// The torch direction into both of two faces that meet at a seam point,
+// from their outward unit normals there: the reversed sum of the normals,
+// normalised. Its dot with each normal is -(1 + nA.nB) / |nA + nB|, never
+// positive, so a torch along it never comes from behind either face,
+// whatever the opening between them. None when the normals are opposite
+// (within 1e-6): the faces lie back to back, as the touching faces of two
+// separate solids do, and frame no corner.
+std::optional<gp_Vec> intoBothFaces(const gp_Vec& nA, const gp_Vec& nB);
 
 // Whether m weld directions are enough for n samples: none, or fewer than
 // half of the samples, is not.

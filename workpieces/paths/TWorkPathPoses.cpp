@@ -1,13 +1,18 @@
 // Pose generation along a seam: binding, trimming, generation from the faces
 // at the seam, cutting and extending at the ends, and current placement.
 #include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepExtrema_TriangleSet.hxx>
 #include <Geom_Line.hxx>
 #include <Standard_NullObject.hxx>
 #include <TopoDS.hxx>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
+#include <utility>
 
+#include "bravix/BVH_Ray.h"
 #include "bravix/ShapeHandleSeams.h"
 #include "bravix/gpHandle.h"
 #include "shapes/SeamProbe.h"
@@ -21,6 +26,88 @@ namespace {
 gp_Vec toolAxis(const gp_Trsf& frame)
 {
     return gp_Vec(frame.VectorialPart().Column(3));
+}
+
+// The faces at a seam, with their point classifiers, each made on first use.
+class SeamFaces {
+public:
+    explicit SeamFaces(std::vector<TopoDS_Shape> faces) : faces_(std::move(faces)), probes_(faces_.size()) { }
+
+    std::size_t size() const { return faces_.size(); }
+    TopoDS_Face face(std::size_t k) const { return TopoDS::Face(faces_[k]); }
+
+    // The outward normal of face k where p lies on it; none off the face.
+    std::optional<gp_Vec> normalAt(std::size_t k, const gp_Pnt& p)
+    {
+        if (!probes_[k])
+            probes_[k] = ShapeHandle::faceExplorer(face(k));
+        return ShapeHandle::normalOnFace(face(k), *probes_[k], p, korvel::SeamProbe::kOnFaceTolerance);
+    }
+
+private:
+    std::vector<TopoDS_Shape> faces_;
+    std::vector<std::unique_ptr<ShapeHandle::FaceProbe>> probes_;
+};
+
+// Whether the torch can come along d to the seam point P: the point a step
+// back from P lies outside the material (a ray from it, away from P, meets
+// no surface from behind first).
+bool openBehind(BRepExtrema_TriangleSet& triangles, const gp_Pnt& P, const gp_Vec& d)
+{
+    const gp_Dir away(-d);
+    const gp_Pnt behind = P.Translated(gp_Vec(away) * korvel::SeamProbe::kOpenSideStep);
+    return !BVH_Ray::RayMeets(triangles, 0.0, gp_Lin(behind, away));
+}
+
+// Directions into both of the seam's own faces, each with its sample, and
+// the two faces of the first.
+struct FaceDirections {
+    std::vector<gp_Vec> dirs;
+    std::vector<std::size_t> samples;
+    std::vector<TopoDS_Face> faces;
+};
+
+// At each sample, the direction into both faces of the first pair (in face
+// order) of the model's faces that the sample lies on whose normals are not
+// opposite and whose open side, a step back along the direction, lies
+// outside the material: the two faces of the corner or edge, not a face that
+// only touches another solid's face there, nor a corner that another part
+// fills. A sample without such a pair gets no direction.
+FaceDirections directionsIntoBothFaces(TViewShape& model, const opencascade::handle<Geom_Curve>& curve,
+    const std::vector<std::pair<gp_Pnt, gp_Vec>>& samples)
+{
+    // Every face within reach of the seam: a seam face narrower than the
+    // probe circle is one that no probe meets.
+    SeamFaces faces(korvel::SeamProbe::FaceReach(korvel::SeamProbe::facesOf(model.getShapes(true)))
+                        .within(korvel::SeamProbe::probedBox(curve))
+                        .faces());
+    BRepExtrema_TriangleSet triangles;
+    model.Triangle(triangles);
+    FaceDirections found;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const gp_Pnt& P = samples[i].first;
+        std::vector<std::pair<std::size_t, gp_Vec>> onFaces;
+        for (std::size_t k = 0; k < faces.size(); ++k) {
+            if (const std::optional<gp_Vec> normal = faces.normalAt(k, P))
+                onFaces.emplace_back(k, *normal);
+        }
+        const auto take = [&]() {
+            for (std::size_t a = 0; a < onFaces.size(); ++a) {
+                for (std::size_t b = a + 1; b < onFaces.size(); ++b) {
+                    const std::optional<gp_Vec> d = SeamPoseSteps::intoBothFaces(onFaces[a].second, onFaces[b].second);
+                    if (!d || !openBehind(triangles, P, *d))
+                        continue;
+                    found.dirs.push_back(*d);
+                    found.samples.push_back(i);
+                    if (found.faces.empty())
+                        found.faces = {faces.face(onFaces[a].first), faces.face(onFaces[b].first)};
+                    return;
+                }
+            }
+        };
+        take();
+    }
+    return found;
 }
 
 // Whether the reversed normals of the two section points' faces (pointing
@@ -161,10 +248,19 @@ void TWorkPath::geneWorkPtsOrg()
             return;
         oneDirectionForAll(dirs.front());
     } else {
-        const gp_Vec intoFirstFace = -toolAxis(gpHandle::CalculateFaceNormalTrsf(adjFaces.front()));
         checkWireSection(faces, samples, dirs, dirSamples);
-        if (dirs.size() < n / 2)
-            oneDirectionForAll(intoFirstFace);
+        if (dirs.size() < n / 2) {
+            // Too few sections framed the seam: each sample takes the
+            // direction into both of the seam's own faces there. (The normal
+            // of one face at its centre points anywhere on a curved face,
+            // and a torch into one face alone comes from behind the other
+            // wherever the faces open less than a right angle.)
+            FaceDirections intoFaces = directionsIntoBothFaces(*model, curve, samples);
+            dirs = std::move(intoFaces.dirs);
+            dirSamples = std::move(intoFaces.samples);
+            if (!intoFaces.faces.empty())
+                adjFaces = intoFaces.faces;
+        }
     }
     if (!SeamPoseSteps::enoughDirections(dirs.size(), n))
         return;

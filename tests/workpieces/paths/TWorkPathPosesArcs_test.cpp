@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "bravix/ShapeHandleSeams.h"
 #include "bravix/gpHandle.h"
 #include "fixtures/kernel/RoundSeamParts.h"
 #include "fixtures/kernel/Solids.h"
 #include "fixtures/model/CrowdedModels.h"
+#include "workpieces/model/TWorkpiece.h"
 #include "workpieces/paths/TWorkPath.h"
 
 namespace {
@@ -27,6 +29,30 @@ std::vector<LocEuler> generated(
     return path.getWorkPts();
 }
 
+std::size_t samplesOf(const opencascade::handle<Geom_Curve>& curve)
+{
+    return ShapeHandle::discreteCurves(curve, 3.0, curve->FirstParameter(), curve->LastParameter()).size();
+}
+
+// A pose at every sample of the round seam, each pointing into the corner
+// between the rod and the plate face along its bisector.
+void expectPosesIntoTheCorner(
+    const std::vector<LocEuler>& poses, const RoundSeamParts::RoundSeam& seam, const std::string& name)
+{
+    ASSERT_EQ(poses.size(), samplesOf(seam.curve)) << name;
+    const gp_Vec plateNormal(0, 0, seam.plateNormalZ);
+    for (std::size_t i = 0; i < poses.size(); ++i) {
+        const std::string at = name + ", pose " + std::to_string(i);
+        const gp_Pnt& p = poses[i].loc;
+        const gp_Vec rodNormal = gp_Vec(p.X(), p.Y(), 0).Normalized();
+        const gp_Vec z = toolAxis(poses[i]);
+        EXPECT_LT(z.Dot(rodNormal), -0.5) << at;
+        EXPECT_LT(z.Dot(plateNormal), -0.5) << at;
+        // The bisector of the corner.
+        EXPECT_LT((z + (rodNormal + plateNormal) * std::sqrt(0.5)).Magnitude(), 1e-6) << at;
+    }
+}
+
 } // namespace
 
 TEST(TightArcPoses, EveryPosePointsIntoTheFreeCorner)
@@ -43,22 +69,33 @@ TEST(TightArcPoses, EveryPosePointsIntoTheFreeCorner)
     for (std::size_t k = 0; k < bracket.seams.size(); ++k)
         cases.push_back({"bracket seam " + std::to_string(k), bracket.solid, bracket.seams[k]});
 
-    for (const Case& c : cases) {
-        const opencascade::handle<Geom_Curve>& curve = c.seam.curve;
-        const std::vector<LocEuler> poses = generated(new TViewShape(c.solid), curve);
-        ASSERT_EQ(poses.size(),
-            ShapeHandle::discreteCurves(curve, 3.0, curve->FirstParameter(), curve->LastParameter()).size())
-            << c.name;
-        const gp_Vec plateNormal(0, 0, c.seam.plateNormalZ);
-        for (std::size_t i = 0; i < poses.size(); ++i) {
-            const std::string at = c.name + ", pose " + std::to_string(i);
-            const gp_Pnt& p = poses[i].loc;
-            const gp_Vec rodNormal = gp_Vec(p.X(), p.Y(), 0).Normalized();
-            const gp_Vec z = toolAxis(poses[i]);
-            EXPECT_LT(z.Dot(rodNormal), -0.5) << at;
-            EXPECT_LT(z.Dot(plateNormal), -0.5) << at;
-            // The bisector of the corner.
-            EXPECT_LT((z + (rodNormal + plateNormal) * std::sqrt(0.5)).Magnitude(), 1e-6) << at;
+    for (const Case& c : cases)
+        expectPosesIntoTheCorner(generated(new TViewShape(c.solid), c.seam.curve), c.seam, c.name);
+}
+
+// The ring seams of a washer with a B-spline bore on a rod, on the
+// workpiece's display shape of the parts as separate touching solids and
+// fused: raised on the rod, every ring seam is an open inside corner, the
+// underside's too although the free-space ray along its bisector meets the
+// plate (20 below) within its reach, so that the sections frame no corner
+// there and the seam takes the fallback into both faces; lying on the plate,
+// the washer fills the corners at its underside, which get no pose.
+TEST(TightArcPoses, RingSeamsOfAWasherOnARodPointIntoBothFaces)
+{
+    for (const double washerBottom : {20.0, 0.0}) {
+        const RoundSeamParts::WasherOnRod part = RoundSeamParts::washerOnRod(washerBottom);
+        for (const auto& [variant, shape] : {std::pair {"parts", part.parts}, std::pair {"fused", part.fused}}) {
+            TWorkpiece workpiece;
+            workpiece.SetViewShape(new TViewShape(shape));
+            for (const RoundSeamParts::WasherOnRod::RingSeam& ring : part.seams) {
+                const std::string name
+                    = "washer at " + std::to_string(washerBottom) + ", " + variant + ", " + ring.name;
+                const std::vector<LocEuler> poses = generated(workpiece.GetViewShape(), ring.seam.curve);
+                if (ring.insideCorner)
+                    expectPosesIntoTheCorner(poses, ring.seam, name);
+                else
+                    EXPECT_TRUE(poses.empty()) << name;
+            }
         }
     }
 }

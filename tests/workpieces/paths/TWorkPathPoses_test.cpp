@@ -246,10 +246,11 @@ TEST(PoseGeneration, CurvedSeamPosesFollowTheCurve)
     }
 }
 
-TEST(PoseGeneration, CurvedSeamWithoutDirectionsFallsBackIntoTheFirstFace)
+TEST(PoseGeneration, CurvedSeamWithoutDirectionsFallsBackIntoBothFaces)
 {
     // The rim on top of the cylinder is convex: no section gives a weld
-    // direction.
+    // direction. Each pose then points into both faces at its own point (the
+    // reversed sum of their outward normals there), never out of either.
     const SeamParts::ArcCorner part = SeamParts::arcCorner(40.0, M_PI / 2);
     opencascade::handle<TViewShape> model = new TViewShape(part.solid);
     gp_Trsf up;
@@ -258,13 +259,21 @@ TEST(PoseGeneration, CurvedSeamWithoutDirectionsFallsBackIntoTheFirstFace)
     TWorkPath path;
     path.init(TGeoCurve(rim, TUuid::createUuid()), model);
     path.geneWorkPtsOrg();
-    ASSERT_EQ(path.getAdjFaces().size(), 2u);
-    const gp_Trsf first = gpHandle::CalculateFaceNormalTrsf(path.getAdjFaces()[0]);
-    const gp_Vec intoFirstFace = -gp_Vec(first.VectorialPart().Column(3));
     const std::vector<LocEuler>& poses = path.getWorkPts();
     ASSERT_EQ(poses.size(), ShapeHandle::discreteCurves(rim, 3.0, rim->FirstParameter(), rim->LastParameter()).size());
-    for (std::size_t i = 0; i < poses.size(); ++i)
-        expectNear(axesOf(poses[i]).z, intoFirstFace, 1e-9, std::to_string(i));
+    for (std::size_t i = 0; i < poses.size(); ++i) {
+        const gp_Pnt& p = poses[i].loc;
+        const gp_Vec radial = gp_Vec(p.X(), p.Y(), 0).Normalized();
+        expectNear(axesOf(poses[i]).z, -(radial + gp_Vec(0, 0, 1)) * kRoot2, 1e-9, std::to_string(i));
+    }
+    // The faces the poses come from: the top and the side of the cylinder.
+    ASSERT_EQ(path.getAdjFaces().size(), 2u);
+    std::vector<gp_Vec> normals;
+    for (const TopoDS_Face& face : path.getAdjFaces()) {
+        const gp_Trsf frame = gpHandle::CalculateFaceNormalTrsf(face);
+        normals.push_back(gp_Vec(frame.VectorialPart().Column(3)));
+    }
+    EXPECT_NEAR(std::abs(normals[0].Z()) + std::abs(normals[1].Z()), 1.0, 1e-9);
 }
 
 TEST(PoseGeneration, OtherPartsOfTheWorkpieceDoNotChangeTheResult)
