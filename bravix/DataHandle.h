@@ -64,6 +64,11 @@ TopoDS_Shape StringToTopoDS(const std::string& text);
 // Compact JSON text, numbers with 17 significant digits, UTF-8 and other
 // bytes kept as they are; non-finite numbers are written as null.
 std::string JsonToString(const Json::Value& value);
+// The JSON value of text (the reader of what JsonToString writes, and of
+// project files a host reads). Never throws: text that does not parse
+// (truncated, not JSON, nested deeper than 1000 arrays and objects) gives
+// false, with jsoncpp's message in errors and value unchanged.
+bool StringToJson(const std::string& text, Json::Value& value, std::string& errors);
 // Writes the value as indented JSON text (same number and text rules) to
 // path, replacing the file only once the whole text is written. False when
 // the file cannot be written.

@@ -248,6 +248,31 @@ TEST(JsonText, SeventeenDigitsNoNonFiniteNumbersAndBytesKept)
     EXPECT_FALSE(DataHandle::SaveJson(value, testing::TempDir() + "no-such-dir/x/param.json"));
 }
 
+TEST(JsonText, StringToJsonReadsWhatIsWrittenAndRefusesWhatDoesNotParse)
+{
+    Json::Value value(Json::objectValue);
+    value["third"] = 1.0 / 3.0;
+    value["name"] = "\xba\xb8\xbd\xd3\xd7\xe9"; // GBK bytes
+    Json::Value* nested = &value["nested"];
+    for (int depth = 0; depth < 100; ++depth)
+        nested = &nested->append(Json::Value(Json::arrayValue));
+    const std::string text = DataHandle::JsonToString(value);
+    Json::Value read;
+    std::string errors;
+    ASSERT_TRUE(DataHandle::StringToJson(text, read, errors)) << errors;
+    EXPECT_EQ(read, value);
+
+    const std::string bad[]
+        = {"", "{\"a\": }", text.substr(0, text.size() / 2), std::string(1200, '[') + std::string(1200, ']')};
+    for (const std::string& broken : bad) {
+        SCOPED_TRACE(broken.substr(0, 40));
+        errors.clear();
+        EXPECT_FALSE(DataHandle::StringToJson(broken, read, errors));
+        EXPECT_FALSE(errors.empty());
+        EXPECT_EQ(read, value) << "the value is left as it was";
+    }
+}
+
 TEST(ShapeText, RoundTripAndUnreadableTexts)
 {
     const TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(0.1, 0.2, 0.3), 1.0 / 3.0, 2, 3).Shape();

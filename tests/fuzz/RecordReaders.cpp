@@ -1,6 +1,6 @@
 #include "fuzz/RecordReaders.h"
 
-#include <json/json.h>
+#include <json/value.h>
 
 #include <algorithm>
 #include <cmath>
@@ -29,14 +29,12 @@ namespace {
 
 using Written = std::optional<Json::Value>;
 
+// The system's own reader of JSON text.
 std::optional<Json::Value> parse(std::string_view text)
 {
-    Json::CharReaderBuilder builder;
-    builder["stackLimit"] = 200;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value value;
     std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &value, &errors))
+    if (!DataHandle::StringToJson(std::string(text), value, errors))
         return std::nullopt;
     return value;
 }

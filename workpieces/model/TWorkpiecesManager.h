@@ -122,8 +122,10 @@ public:
     // lists them. False, with nothing loaded, when root is not a project
     // document (not a JSON object); true otherwise.
     bool LoadFromJson(const Json::Value& root);
-    // The document as text (UTF-8 and GBK bytes kept), and its reader: false,
-    // with a message and nothing loaded, for text that does not parse.
+    // The document as text (UTF-8 and GBK bytes kept), and its reader. False,
+    // with a message on standard output and nothing loaded, for any text that
+    // does not parse (truncated, not JSON, nested deeper than 1000 arrays and
+    // objects); no parser exception reaches the caller.
     std::string AllToText() const;
     bool LoadFromText(const std::string& text);
 

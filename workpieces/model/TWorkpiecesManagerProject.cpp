@@ -1,8 +1,7 @@
 // The project document: save and load of the whole project.
-#include <json/json.h>
+#include <json/value.h>
 
 #include <iostream>
-#include <sstream>
 
 #include "bravix/DataHandle.h"
 #include "bravix/RecordMembers.h"
@@ -51,11 +50,9 @@ std::string TWorkpiecesManager::AllToText() const
 
 bool TWorkpiecesManager::LoadFromText(const std::string& text)
 {
-    Json::CharReaderBuilder builder;
     Json::Value root;
     std::string errors;
-    std::istringstream in(text);
-    if (!Json::parseFromStream(builder, in, &root, &errors)) {
+    if (!DataHandle::StringToJson(text, root, errors)) {
         std::cout << ModelTexts::ProjectUnreadable << errors << std::endl;
         return false;
     }
