@@ -33,7 +33,10 @@ const Json::Value& listMember(const Json::Value& root, const char* key)
 Json::Value TWorkpiecesManager::AllToJson() const
 {
     Json::Value root;
-    root["workpiece_arr"] = ModelRecords::recordsOf(workpieces);
+    Json::Value workpieceList = ModelRecords::recordsOf(workpieces);
+    for (const Json::Value& refused : refusedWorkpieces_)
+        workpieceList.append(refused);
+    root["workpiece_arr"] = workpieceList;
     Json::Value groupList;
     for (const TWeldGroup* group : weldGroups)
         groupList.append(group->ToJson());
@@ -83,10 +86,12 @@ void TWorkpiecesManager::loadWorkpieces(const Json::Value& list, LoadState& stat
 {
     for (const Json::Value& record : list) {
         auto* workpiece = new TWorkpiece();
-        // The workpiece reports a record it refuses; its welds stay unbound.
+        // The workpiece reports a record it refuses; the record is kept for
+        // the next save and its welds stay unbound.
         if (!workpiece->FromJson(record)) {
             if (record.isObject())
                 state.refused.insert(TUuid::fromStr(bravix::RecordMembers::OrDefault::text(record["uuid"])));
+            refusedWorkpieces_.push_back(record);
             ModelOwnership::destroy(workpiece);
             continue;
         }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "bravix/DataHandle.h"
 #include "bravix/gpHandle.h"
 #include "fixtures/kernel/JsonText.h"
 #include "fixtures/model/ClearingObserver.h"
@@ -501,4 +502,76 @@ TEST_F(ManagerTest, AWeldWhoseBeadCannotBeBuiltLoadsWithoutIt)
     ASSERT_EQ(loaded.getWorkpiece(0)->getWeldList().size(), 2u);
     EXPECT_GT(loaded.CurWeldGroup()->getWeld(0)->getWeldShape()->childCount(), 0);
     EXPECT_EQ(loaded.CurWeldGroup()->getWeld(1)->getWeldShape()->childCount(), 0);
+}
+
+// A workpiece whose shape text is cut in half shares its placement with
+// another. Nothing of it is lost by saving: every load refuses it with the
+// same message, its welds stay unbound and keep naming it, the group keeps
+// its placement, its record is written back as it was read, and the welds
+// of the other workpieces stay where they are.
+TEST_F(ManagerTest, AWorkpieceThatCannotBeReadIsKeptWithItsWeldsThroughSavesAndLoads)
+{
+    TWorkpiece* damaged = ProjectFixtures::workpiece(Solids::tJoint());
+    TWorkpiece* sharing = ProjectFixtures::workpiece(Solids::tJoint());
+    TWorkpiece* apart = ProjectFixtures::workpiece(WeldParts::openTray(), translation(400, 0, 0));
+    for (TWorkpiece* part : {damaged, sharing, apart})
+        manager.addWorkpiece(part);
+    TWeldGroup* group = manager.CurWeldGroup(manager.AddWeldGroup());
+    group->AddWeld(ProjectFixtures::seam(damaged, tJointCorner()));
+    group->AddWeld(ProjectFixtures::seam(damaged, tJointCorner(10)));
+    group->AddWeld(ProjectFixtures::seam(sharing, tJointCorner()));
+    group->AddWeld(ProjectFixtures::seam(apart, trayCorner()));
+    const std::string damagedId = damaged->Uuid().to_string();
+    Json::Value root = document(manager);
+    Json::Value& shape = root["workpiece_arr"][0]["data"]["data"];
+    shape = shape.asString().substr(0, shape.asString().size() / 2);
+    const Json::Value refused = root["workpiece_arr"][0];
+
+    std::string text = DataHandle::JsonToString(root);
+    std::vector<std::string> messages;
+    std::vector<std::string> saves;
+    for (int load = 0; load < 3; ++load) {
+        SCOPED_TRACE(load);
+        TWorkpiecesManager loaded;
+        ClearingObserver view;
+        loaded.addObserver(&view);
+        ::testing::internal::CaptureStdout();
+        ASSERT_TRUE(loaded.LoadFromText(text));
+        messages.push_back(::testing::internal::GetCapturedStdout());
+        EXPECT_NE(messages.back().find("Workpiece record without a readable shape: " + damagedId), std::string::npos)
+            << messages.back();
+        EXPECT_EQ(messages.back(), messages.front());
+
+        // The host sees the workpieces that loaded, each with its own welds.
+        ASSERT_EQ(loaded.getWorkpiecesCount(), 2);
+        EXPECT_EQ(loaded.getWorkpiece(0)->Uuid(), sharing->Uuid());
+        EXPECT_EQ(loaded.getWorkpiece(1)->Uuid(), apart->Uuid());
+        for (TWorkpiece* part : loaded.getAllWorkpiece()) {
+            ASSERT_EQ(part->getWeldList().size(), 1u);
+            EXPECT_EQ(part->getWeldList()[0]->getWorkpieceUuid(), part->Uuid());
+        }
+        TWeldGroup* back = loaded.CurWeldGroup();
+        ASSERT_NE(back, nullptr);
+        const std::vector<TWeldSeam*> unbound = back->GetWeldListByWorkpiece(damaged->Uuid());
+        ASSERT_EQ(unbound.size(), 2u);
+        for (TWeldSeam* weld : unbound)
+            EXPECT_EQ(weld->getOwner(), nullptr);
+        EXPECT_EQ(back->getWorkpieceMap().size(), 3u);
+
+        text = loaded.AllToText();
+        saves.push_back(text);
+        const Json::Value saved = JsonText::parse(text);
+        ASSERT_EQ(saved["workpiece_arr"].size(), 3u);
+        EXPECT_EQ(saved["workpiece_arr"][2], refused);
+        EXPECT_EQ(saved["group_arr"][0]["trsfGroups"].size(), 3u);
+        if (load == 2) {
+            // Only deleting everything drops the record.
+            loaded.deleteWorkpiece(loaded.getWorkpiece(0));
+            EXPECT_EQ(document(loaded)["workpiece_arr"].size(), 2u);
+            loaded.deleteAll();
+            EXPECT_TRUE(document(loaded)["workpiece_arr"].isNull());
+        }
+    }
+    EXPECT_EQ(saves[1], saves[0]);
+    EXPECT_EQ(saves[2], saves[1]);
 }
