@@ -136,7 +136,7 @@ std::string TopoDSToBRepText(const TopoDS_Shape& shape)
         return std::string();
     std::ostringstream out;
     BRepTools::Write(shape, out);
-    return out.str();
+    return ShapeText::settledBRep(out.str());
 }
 
 TopoDS_Shape StringToTopoDS(const std::string& text)

@@ -53,7 +53,11 @@ std::string TopoDSToChar(const TopoDS_Shape& shape);
 // bravix::settledText); "" for a null shape.
 std::string TopoDSToSettledChar(const TopoDS_Shape& shape);
 // The kernel's BRep text of the shape ("CASCADE Topology V3"), the form of
-// records that other tools read as BRep; "" for a null shape.
+// records that other tools read as BRep, written as the kernel reads it
+// back: the kernel's bookkeeping flags that do not come back as written
+// ("checked", "free") are written 0, and so is a -0 of a placement. A
+// shape written, read and written again writes the same text. "" for a null
+// shape.
 std::string TopoDSToBRepText(const TopoDS_Shape& shape);
 // The shape of either text form; the null shape for "" or a text that does
 // not read (garbage, truncated, failing the checks of ShapeText, or giving

@@ -23,6 +23,7 @@
 #include "bravix/GrpState.h"
 #include "bravix/gpHandle.h"
 #include "fixtures/kernel/JsonText.h"
+#include "fixtures/kernel/StepFiles.h"
 
 namespace {
 
@@ -53,6 +54,8 @@ std::vector<gp_Trsf> placements()
     all.push_back(t);
     t.SetMirror(gp_Ax2(gp_Pnt(0, 0, 2), gp_Dir(0, 1, 1)));
     all.push_back(t);
+    // The kernel computes -0 into this one.
+    all.push_back(StepFiles::flippedPlacement());
     return all;
 }
 
@@ -63,6 +66,9 @@ TEST(TrsfJson, RoundTripIsExactToTheLastBit)
     for (const gp_Trsf& original : placements()) {
         const Json::Value json = DataHandle::TrsfToJsonArr(original);
         ASSERT_EQ(json.size(), 12u);
+        // Zeros are written without their sign, as a reread writes them.
+        for (const Json::Value& coefficient : json)
+            EXPECT_FALSE(std::signbit(coefficient.asDouble()) && coefficient.asDouble() == 0.0);
         gp_Trsf read;
         ASSERT_TRUE(DataHandle::JsonArrToTrsf(roundTrip(json), read));
         expectSameBits(read, original);

@@ -13,7 +13,6 @@
 #include "bravix/DataHandle.h"
 #include "bravix/GrpState.h"
 #include "bravix/gpHandle.h"
-#include "fixtures/kernel/JsonText.h"
 #include "shapes/TViewShapeUtils.h"
 #include "workpieces/model/ModelOwnership.h"
 #include "workpieces/model/TWeldGroup.h"
@@ -311,10 +310,8 @@ std::string checkRoundTrip(const std::string& family, std::string_view text)
     if (!second)
         return "the record it writes does not load: " + *first;
     if (family == "weld" || family == "group" || family == "project") {
-        // The kernel's per-shape flags in a workpiece's BRep text change
-        // between a first save and a save after reloading; nothing else may.
         const std::optional<Json::Value> reread = parse(*second);
-        if (!reread || !sameModelRecord(JsonText::withoutShapeFlags(*reread), JsonText::withoutShapeFlags(*record)))
+        if (!reread || !sameModelRecord(*reread, *record))
             return "the record it writes loads to another value:\n" + *first + "\n" + *second;
         return "";
     }

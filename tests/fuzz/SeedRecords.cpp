@@ -24,6 +24,7 @@
 #include "bravix/DataHandle.h"
 #include "bravix/gpHandle.h"
 #include "fixtures/kernel/SeamParts.h"
+#include "fixtures/kernel/StepFiles.h"
 #include "shapes/TViewShapeUtils.h"
 #include "workpieces/model/ModelOwnership.h"
 #include "workpieces/model/ProjectFixtures.h"
@@ -134,8 +135,8 @@ std::vector<std::string> shapeTexts()
     TopoDS_Shape wire = BRepBuilderAPI_MakePolygon(gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0), gp_Pnt(1, 1, 0)).Shape();
     BRepMesh_IncrementalMesh(wire, 0.1);
     std::vector<std::string> texts;
-    for (const TopoDS_Shape& s :
-        {box, cylinder, sphere, prism, revol, TopoDS_Shape(firstFace(cylinder)), fused, wire}) {
+    for (const TopoDS_Shape& s : {box, cylinder, sphere, prism, revol, TopoDS_Shape(firstFace(cylinder)), fused, wire,
+             box.Moved(StepFiles::flippedPlacement()), StepFiles::placedBoxes()[2]}) {
         texts.push_back(DataHandle::TopoDSToChar(s));
         texts.push_back(DataHandle::TopoDSToBRepText(s));
     }
@@ -144,6 +145,12 @@ std::vector<std::string> shapeTexts()
 
 std::vector<std::string> viewShapeRecords()
 {
+    // A box moved by a location whose matrix holds -0, displayed at that
+    // placement, and a part as a STEP file brings it.
+    opencascade::handle<TViewShape> flipped
+        = new TViewShape(BRepPrimAPI_MakeBox(10, 20, 30).Shape().Moved(StepFiles::flippedPlacement()));
+    flipped->SetLocalTransformation(new TopLoc_Datum3D(StepFiles::flippedPlacement()));
+    const opencascade::handle<TViewShape> imported = new TViewShape(StepFiles::placedBoxes()[1]);
     TopoDS_Shape cylinder = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(1, 2, 3), gp_Dir(0, 1, 0)), 5, 10).Shape();
     opencascade::handle<TViewShape> leaf = new TViewShape(BRepPrimAPI_MakeBox(10, 20, 30).Shape());
     leaf->SetColor(Quantity_Color(0.25, 0.5, 1.0 / 3.0, Quantity_TOC_RGB));
@@ -154,8 +161,10 @@ std::vector<std::string> viewShapeRecords()
     opencascade::handle<TViewShape> group = new TViewShape();
     group->AddChild(leaf);
     group->AddChild(other);
-    return {DataHandle::JsonToString(TViewShapeUtils::exportToJson(leaf, true)),
-        DataHandle::JsonToString(TViewShapeUtils::exportToJson(group, true))};
+    std::vector<std::string> records;
+    for (const opencascade::handle<TViewShape>& shape : {leaf, group, flipped, imported})
+        records.push_back(DataHandle::JsonToString(TViewShapeUtils::exportToJson(shape, true)));
+    return records;
 }
 
 std::vector<std::string> pathRecords()

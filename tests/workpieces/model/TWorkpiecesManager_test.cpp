@@ -1,5 +1,6 @@
 #include "workpieces/model/TWorkpiecesManager.h"
 
+#include <TopLoc_Location.hxx>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,6 +12,7 @@
 #include "bravix/DataHandle.h"
 #include "bravix/gpHandle.h"
 #include "fixtures/kernel/JsonText.h"
+#include "fixtures/kernel/StepFiles.h"
 #include "fixtures/model/ClearingObserver.h"
 #include "fixtures/model/ViewShapes.h"
 #include "workpieces/model/ProjectFixtures.h"
@@ -262,7 +264,7 @@ TEST_F(ProjectTest, WholeProjectRoundTrip)
     ASSERT_TRUE(loaded.LoadFromText(manager.AllToText()));
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
     const Json::Value again = document(loaded);
-    EXPECT_EQ(JsonText::withoutShapeFlags(again), JsonText::withoutShapeFlags(saved));
+    EXPECT_EQ(again, saved);
     TWorkpiecesManager third;
     third.LoadFromJson(again);
     EXPECT_EQ(document(third), again);
@@ -381,7 +383,7 @@ TEST_F(ManagerTest, DocumentsWithoutGroupsLoad)
         EXPECT_EQ(document(loaded)["group_idx"].asInt(), c.counter);
         EXPECT_EQ(loaded.CurWeldGroup(), nullptr);
         EXPECT_FALSE(JsonText::parse(loaded.GroupsToStr()).isMember("idx"));
-        EXPECT_EQ(JsonText::withoutShapeFlags(document(loaded)), JsonText::withoutShapeFlags(c.root));
+        EXPECT_EQ(document(loaded), c.root);
     }
 }
 
@@ -574,4 +576,21 @@ TEST_F(ManagerTest, AWorkpieceThatCannotBeReadIsKeptWithItsWeldsThroughSavesAndL
     }
     EXPECT_EQ(saves[1], saves[0]);
     EXPECT_EQ(saves[2], saves[1]);
+}
+
+// A project of parts read from a STEP file saves, on its first save, the
+// text it saves again once reloaded.
+TEST_F(ManagerTest, AProjectOfPartsReadFromAStepFileSettlesOnItsFirstSave)
+{
+    for (const TopoDS_Shape& part : StepFiles::placedBoxes())
+        manager.addWorkpiece(
+            ProjectFixtures::workpiece(part.Located(TopLoc_Location()), part.Location().Transformation()));
+    manager.addWorkpiece(ProjectFixtures::workpiece(
+        Solids::box(5, 5, 5).Moved(StepFiles::flippedPlacement()), StepFiles::flippedPlacement()));
+    ASSERT_EQ(manager.getWorkpiecesCount(), 4);
+    manager.AddWeldGroup();
+    const std::string saved = manager.AllToText();
+    TWorkpiecesManager loaded;
+    ASSERT_TRUE(loaded.LoadFromText(saved));
+    EXPECT_EQ(loaded.AllToText(), saved);
 }
