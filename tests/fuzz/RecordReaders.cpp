@@ -1,15 +1,19 @@
 #include "fuzz/RecordReaders.h"
 
 #include <json/value.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
 
+#include "bravix/CADFileConfig.h"
 #include "bravix/DataHandle.h"
 #include "bravix/GrpState.h"
 #include "bravix/gpHandle.h"
@@ -19,9 +23,11 @@
 #include "workpieces/model/TWeldSeam.h"
 #include "workpieces/model/TWorkpiecesManager.h"
 #include "workpieces/paths/PathOwnership.h"
+#include "workpieces/paths/TCameraPath.h"
 #include "workpieces/paths/TGeoCurve.h"
 #include "workpieces/paths/TMarkPoint.h"
 #include "workpieces/paths/TSeriesWeldData.h"
+#include "workpieces/paths/TWeldPath.h"
 #include "workpieces/paths/TWeldPointData.h"
 
 namespace {
@@ -142,6 +148,53 @@ Written group(const Json::Value& json)
     return out;
 }
 
+// The default weld parameters go to a scratch file while the targets run.
+class ScratchWeldParamFile {
+public:
+    ScratchWeldParamFile()
+        : saved_(G_CADFileConfig.weldParamFile),
+          path_((std::filesystem::temp_directory_path()
+              / ("weldcell-fuzz-weld-params-" + std::to_string(::getpid()) + ".json"))
+                    .string())
+    {
+        G_CADFileConfig.weldParamFile = path_;
+    }
+    ~ScratchWeldParamFile()
+    {
+        G_CADFileConfig.weldParamFile = saved_;
+        std::remove(path_.c_str());
+    }
+    ScratchWeldParamFile(const ScratchWeldParamFile&) = delete;
+    ScratchWeldParamFile& operator=(const ScratchWeldParamFile&) = delete;
+
+private:
+    std::string saved_;
+    std::string path_;
+};
+
+// Default weld parameters applied to a new seam of each kind (plain, in
+// series over two sections, found by a camera) and written back.
+Written weldParams(const Json::Value& json)
+{
+    static const ScratchWeldParamFile scratch;
+    TWeldSeam plain;
+    TWeldSeam series;
+    auto* sections = new TSeriesWeldData();
+    sections->addWeldPath(new TWeldPath());
+    sections->addWeldPath(new TWeldPath());
+    series.setSeriesData(sections);
+    TWeldSeam camera;
+    camera.setSearchPath1(new TCameraPath());
+    camera.setSearchType("3dCamSearch");
+    const std::pair<const char*, TWeldSeam*> seams[] = {{"plain", &plain}, {"series", &series}, {"camera", &camera}};
+    Json::Value out(Json::objectValue);
+    for (const auto& [kind, seam] : seams) {
+        seam->SetDefaultWeldParam(json);
+        seam->GetDefaultWeldParam(out[kind]);
+    }
+    return out;
+}
+
 const std::map<std::string, std::function<Written(const Json::Value&)>>& jsonReaders()
 {
     static const std::map<std::string, std::function<Written(const Json::Value&)>> readers = {
@@ -153,6 +206,7 @@ const std::map<std::string, std::function<Written(const Json::Value&)>>& jsonRea
         {"state", state},
         {"weld", fresh<TWeldSeam>},
         {"group", group},
+        {"weld_params", weldParams},
     };
     return readers;
 }
@@ -247,8 +301,8 @@ namespace RecordReaders {
 
 const std::vector<std::string>& families()
 {
-    static const std::vector<std::string> all
-        = {"curve", "shape_text", "view_shape", "path", "series", "seam_end", "state", "weld", "group", "project"};
+    static const std::vector<std::string> all = {"curve", "shape_text", "view_shape", "path", "series", "seam_end",
+        "state", "weld", "group", "project", "weld_params"};
     return all;
 }
 
@@ -294,7 +348,7 @@ std::string checkRoundTrip(const std::string& family, std::string_view text)
         return "writes a text that is no JSON: " + *first;
     // The written record holds every reader's output; each must load again
     // as its own family and write itself once more.
-    if (family == "path" || family == "seam_end" || family == "state") {
+    if (family == "path" || family == "seam_end" || family == "state" || family == "weld_params") {
         for (const std::string& part : record->getMemberNames()) {
             const std::string partText = DataHandle::JsonToString((*record)[part]);
             const std::optional<std::string> again = load(family, partText);

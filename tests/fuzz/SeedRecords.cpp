@@ -20,11 +20,14 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "bravix/DataHandle.h"
 #include "bravix/gpHandle.h"
+#include "fixtures/kernel/JsonText.h"
 #include "fixtures/kernel/SeamParts.h"
 #include "fixtures/kernel/StepFiles.h"
+#include "fuzz/RecordReaders.h"
 #include "shapes/TViewShapeUtils.h"
 #include "workpieces/model/ModelOwnership.h"
 #include "workpieces/model/ProjectFixtures.h"
@@ -300,6 +303,28 @@ std::vector<std::string> projectRecords()
     return {manager.AllToText(), TWorkpiecesManager().AllToText()};
 }
 
+// Default weld parameters as seams write them: those of new seams, and of
+// seams given every group (bench and weld angles, a search, corners).
+std::vector<std::string> weldParamRecords()
+{
+    const Json::Value every
+        = JsonText::parse(R"({"weldWireLen": 12.5, "distToStart": 3, "distToEnd": 0.33333333333333331,
+        "smoothness": 4, "channelPort": 2, "poseType": 1, "pushAngle": -7.5, "cornerChangeDist": 2.5,
+        "cornerRadius": 8, "ManualRYRZ": true, "benchRY": 90, "benchRZ": -30.25, "TManualWeld": true,
+        "pitchAngle": 45, "startPush": 3.3333333333333335, "endPush": -5, "selfRotate": 180, "TManualSearch": true,
+        "searchHeight": 35.5, "searchStartParam": 0.1, "searchEndParam": 0.9, "LinearSearchPush": 0.5, "ScanType": 1,
+        "searchType": 1})");
+    std::vector<std::string> records;
+    for (const Json::Value& applied : {Json::Value(Json::objectValue), every}) {
+        const std::optional<std::string> written
+            = RecordReaders::load("weld_params", DataHandle::JsonToString(applied));
+        const Json::Value kinds = JsonText::parse(written.value_or("{}"));
+        for (const std::string& kind : kinds.getMemberNames())
+            records.push_back(DataHandle::JsonToString(kinds[kind]));
+    }
+    return records;
+}
+
 } // namespace
 
 namespace SeedRecords {
@@ -317,6 +342,7 @@ std::vector<std::string> of(const std::string& family)
         {"weld", weldRecords},
         {"group", groupRecords},
         {"project", projectRecords},
+        {"weld_params", weldParamRecords},
     };
     const auto writer = writers.find(family);
     return writer == writers.end() ? std::vector<std::string>() : writer->second();
