@@ -4,6 +4,7 @@
 #include <BRep_Builder.hxx>
 #include <BinTools.hxx>
 #include <Standard_Failure.hxx>
+#include <json/reader.h>
 #include <json/writer.h>
 
 #include <memory>
@@ -21,6 +22,11 @@ namespace {
 // The shape in the kernel's binary form (exact to the last bit, unlike its
 // BRep text, which rounds vertices to 15 digits), as base64 text.
 const std::string kBinaryShapePrefix = "BinShape64:";
+
+// Arrays and objects inside one another that a JSON text may hold: what the
+// records of this system need many times over, and few enough for the
+// readers' recursion.
+constexpr int kMaxJsonDepth = 1000;
 
 bool hasNonFinite(const Json::Value& value)
 {
@@ -130,7 +136,7 @@ std::string TopoDSToBRepText(const TopoDS_Shape& shape)
         return std::string();
     std::ostringstream out;
     BRepTools::Write(shape, out);
-    return out.str();
+    return ShapeText::settledBRep(out.str());
 }
 
 TopoDS_Shape StringToTopoDS(const std::string& text)
@@ -180,6 +186,25 @@ std::string JsonToString(const Json::Value& value)
     std::ostringstream out;
     writeJson(value, "", out);
     return out.str();
+}
+
+bool StringToJson(const std::string& text, Json::Value& value, std::string& errors)
+{
+    Json::CharReaderBuilder builder;
+    builder["collectComments"] = false;
+    builder["stackLimit"] = kMaxJsonDepth;
+    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::Value read;
+    try {
+        if (!reader->parse(text.data(), text.data() + text.size(), &read, &errors))
+            return false;
+    } catch (const std::exception& e) {
+        // jsoncpp throws instead of failing for text nested too deep.
+        errors = e.what();
+        return false;
+    }
+    value.swap(read);
+    return true;
 }
 
 bool SaveJson(const Json::Value& value, const std::string& path)

@@ -53,7 +53,11 @@ std::string TopoDSToChar(const TopoDS_Shape& shape);
 // bravix::settledText); "" for a null shape.
 std::string TopoDSToSettledChar(const TopoDS_Shape& shape);
 // The kernel's BRep text of the shape ("CASCADE Topology V3"), the form of
-// records that other tools read as BRep; "" for a null shape.
+// records that other tools read as BRep, written as the kernel reads it
+// back: the kernel's bookkeeping flags that do not come back as written
+// ("checked", "free") are written 0, and so is a -0 of a placement. A
+// shape written, read and written again writes the same text. "" for a null
+// shape.
 std::string TopoDSToBRepText(const TopoDS_Shape& shape);
 // The shape of either text form; the null shape for "" or a text that does
 // not read (garbage, truncated, failing the checks of ShapeText, or giving
@@ -64,6 +68,11 @@ TopoDS_Shape StringToTopoDS(const std::string& text);
 // Compact JSON text, numbers with 17 significant digits, UTF-8 and other
 // bytes kept as they are; non-finite numbers are written as null.
 std::string JsonToString(const Json::Value& value);
+// The JSON value of text (the reader of what JsonToString writes, and of
+// project files a host reads). Never throws: text that does not parse
+// (truncated, not JSON, nested deeper than 1000 arrays and objects) gives
+// false, with jsoncpp's message in errors and value unchanged.
+bool StringToJson(const std::string& text, Json::Value& value, std::string& errors);
 // Writes the value as indented JSON text (same number and text rules) to
 // path, replacing the file only once the whole text is written. False when
 // the file cannot be written.

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "bravix/GeomText.h"
@@ -491,6 +492,36 @@ bool binaryShapes(BinaryFields& f, const Counts& c)
     return binaryReference(f, root, c) && f.size() == 0;
 }
 
+// The line of text starting at begin, without its line end or trailing
+// blanks.
+std::string_view lineAt(const std::string& text, std::size_t begin)
+{
+    std::size_t end = text.find('\n', begin);
+    if (end == std::string::npos)
+        end = text.size();
+    while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\r'))
+        --end;
+    return std::string_view(text).substr(begin, end - begin);
+}
+
+// Digits of the shape flags (free, modified, checked, orientable, closed,
+// infinite, convex) that the kernel's reader does not give back as written.
+constexpr std::size_t kFreeDigit = 0;
+constexpr std::size_t kCheckedDigit = 2;
+
+// Where the section's title line starts; npos when there is none.
+std::size_t sectionAt(const std::string& text, const char* name)
+{
+    const std::size_t at = text.find(std::string("\n") + name + " ");
+    return at == std::string::npos ? at : at + 1;
+}
+
+bool isWordAt(const std::string& text, std::size_t at, std::size_t length)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\n' || c == '\r'; };
+    return at > 0 && blank(text[at - 1]) && (at + length == text.size() || blank(text[at + length]));
+}
+
 } // namespace
 
 namespace ShapeText {
@@ -510,6 +541,36 @@ bool checkBRep(std::string_view text)
     };
     Counts counts;
     return geometry(f, header, &f, nullptr, counts) && textShapes(f, counts);
+}
+
+std::string settledBRep(std::string text)
+{
+    const std::size_t locations = sectionAt(text, kLocations);
+    const std::size_t curve2ds = sectionAt(text, kCurve2ds);
+    if (locations != std::string::npos && curve2ds != std::string::npos) {
+        // The matrices are written in columns, so a blank keeps the layout.
+        for (std::size_t at = text.find("-0", locations); at < curve2ds; at = text.find("-0", at + 2)) {
+            if (isWordAt(text, at, 2))
+                text[at] = ' ';
+        }
+    }
+    const std::size_t shapes = sectionAt(text, kShapes);
+    if (shapes == std::string::npos)
+        return text;
+    // A shape's flags are the line before its references, the only lines
+    // that end with "*".
+    std::size_t previous = std::string::npos;
+    for (std::size_t line = text.find('\n', shapes); line != std::string::npos && ++line < text.size();
+         line = text.find('\n', line)) {
+        const std::string_view content = lineAt(text, line);
+        if (!content.empty() && content.back() == '*' && previous != std::string::npos
+            && isFlags(lineAt(text, previous))) {
+            text[previous + kFreeDigit] = '0';
+            text[previous + kCheckedDigit] = '0';
+        }
+        previous = line;
+    }
+    return text;
 }
 
 bool checkBinary(std::string_view bytes)

@@ -80,8 +80,13 @@ Json::Value trsf2jsonArr(const gp_Trsf& trsf)
 {
     Json::Value json(Json::arrayValue);
     for (int i = 1; i <= 3; ++i) {
-        for (int j = 1; j <= 4; ++j)
-            json.append(JsonNumber::toJson(trsf.Value(i, j)));
+        for (int j = 1; j <= 4; ++j) {
+            // The sign of a zero says nothing about a placement, and the
+            // kernel's shape texts drop it: one form for both, so that a
+            // placement read from a CAD file saves as it saves again.
+            const double value = trsf.Value(i, j);
+            json.append(JsonNumber::toJson(value == 0.0 ? 0.0 : value));
+        }
     }
     return json;
 }

@@ -22,7 +22,7 @@ namespace gpHandle {
 bool sameTrsf(const gp_Trsf& a, const gp_Trsf& b, double tol);
 
 // The 3x4 matrix row by row (rotation with its scale, then the translation
-// column): 12 numbers, read back to the last bit.
+// column): 12 numbers, read back to the last bit (a -0 is written 0).
 Json::Value trsf2jsonArr(const gp_Trsf& trsf);
 // Reads what trsf2jsonArr writes. Never throws: anything but 12 finite
 // numbers forming a rotation (possibly with uniform scale or mirror) leaves

@@ -14,7 +14,9 @@ cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWit
       -DWELDCELL_FUZZ=ON -DWELDCELL_BUILD_TESTS=OFF -DWELDCELL_BUILD_BENCH=OFF
 cmake --build "$build" -j"$jobs"
 rm -rf "$build/seeds"
-"$build/tests/fuzz/seed_corpus" "$build/seeds"
+# The seeds include parts read from a STEP file: the kernel's STEP reader
+# keeps process-lifetime allocations, suppressed as in the tests.
+LSAN_OPTIONS="suppressions=$PWD/cmake/lsan.supp" "$build/tests/fuzz/seed_corpus" "$build/seeds"
 mkdir -p "$build/artifacts"
 
 fuzz_one() {

@@ -21,7 +21,9 @@ namespace TViewShapeUtils {
 
 // The record of the tree rooted at shape; null for a null handle. A leaf's
 // colour is that of its first face's custom aspect, else its whole-shape
-// colour, else grey. `flag` has no effect.
+// colour, else grey. `flag` has no effect. BRep texts and placements are
+// written as they read back (DataHandle::TopoDSToBRepText, TrsfToJsonArr),
+// so a tree loaded from a record this function wrote writes it again.
 Json::Value exportToJson(opencascade::handle<TViewShape> shape, bool flag);
 
 // A new tree built from a record; null when the record describes nothing

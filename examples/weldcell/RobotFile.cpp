@@ -82,7 +82,14 @@ Json::Value parse(const std::string& path)
     builder["rejectDupKeys"] = true;
     Json::Value root;
     std::string errors;
-    if (!Json::parseFromStream(builder, in, &root, &errors)) {
+    bool parsed = false;
+    try {
+        parsed = Json::parseFromStream(builder, in, &root, &errors);
+    } catch (const Json::Exception& e) {
+        // jsoncpp throws instead of failing for text nested too deep.
+        errors = e.what();
+    }
+    if (!parsed) {
         std::istringstream lines(errors);
         std::string first;
         std::getline(lines, first);

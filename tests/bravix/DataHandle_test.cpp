@@ -23,6 +23,7 @@
 #include "bravix/GrpState.h"
 #include "bravix/gpHandle.h"
 #include "fixtures/kernel/JsonText.h"
+#include "fixtures/kernel/StepFiles.h"
 
 namespace {
 
@@ -53,6 +54,8 @@ std::vector<gp_Trsf> placements()
     all.push_back(t);
     t.SetMirror(gp_Ax2(gp_Pnt(0, 0, 2), gp_Dir(0, 1, 1)));
     all.push_back(t);
+    // The kernel computes -0 into this one.
+    all.push_back(StepFiles::flippedPlacement());
     return all;
 }
 
@@ -63,6 +66,9 @@ TEST(TrsfJson, RoundTripIsExactToTheLastBit)
     for (const gp_Trsf& original : placements()) {
         const Json::Value json = DataHandle::TrsfToJsonArr(original);
         ASSERT_EQ(json.size(), 12u);
+        // Zeros are written without their sign, as a reread writes them.
+        for (const Json::Value& coefficient : json)
+            EXPECT_FALSE(std::signbit(coefficient.asDouble()) && coefficient.asDouble() == 0.0);
         gp_Trsf read;
         ASSERT_TRUE(DataHandle::JsonArrToTrsf(roundTrip(json), read));
         expectSameBits(read, original);
@@ -246,6 +252,31 @@ TEST(JsonText, SeventeenDigitsNoNonFiniteNumbersAndBytesKept)
 
     EXPECT_FALSE(DataHandle::SaveJson(value, ""));
     EXPECT_FALSE(DataHandle::SaveJson(value, testing::TempDir() + "no-such-dir/x/param.json"));
+}
+
+TEST(JsonText, StringToJsonReadsWhatIsWrittenAndRefusesWhatDoesNotParse)
+{
+    Json::Value value(Json::objectValue);
+    value["third"] = 1.0 / 3.0;
+    value["name"] = "\xba\xb8\xbd\xd3\xd7\xe9"; // GBK bytes
+    Json::Value* nested = &value["nested"];
+    for (int depth = 0; depth < 100; ++depth)
+        nested = &nested->append(Json::Value(Json::arrayValue));
+    const std::string text = DataHandle::JsonToString(value);
+    Json::Value read;
+    std::string errors;
+    ASSERT_TRUE(DataHandle::StringToJson(text, read, errors)) << errors;
+    EXPECT_EQ(read, value);
+
+    const std::string bad[]
+        = {"", "{\"a\": }", text.substr(0, text.size() / 2), std::string(1200, '[') + std::string(1200, ']')};
+    for (const std::string& broken : bad) {
+        SCOPED_TRACE(broken.substr(0, 40));
+        errors.clear();
+        EXPECT_FALSE(DataHandle::StringToJson(broken, read, errors));
+        EXPECT_FALSE(errors.empty());
+        EXPECT_EQ(read, value) << "the value is left as it was";
+    }
 }
 
 TEST(ShapeText, RoundTripAndUnreadableTexts)

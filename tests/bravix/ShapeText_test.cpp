@@ -1,23 +1,32 @@
 #include "bravix/ShapeText.h"
 
+#include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepPrimAPI_MakeRevol.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
+#include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS_Compound.hxx>
 #include <gp_Ax1.hxx>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "bravix/Base64.h"
 #include "bravix/DataHandle.h"
 #include "fixtures/kernel/SeamParts.h"
+#include "fixtures/kernel/StepFiles.h"
 
 // Shape texts the system writes (truncation faces in the binary form,
 // display leaves in BRep text), damaged: each gives the null shape, never a
@@ -63,7 +72,91 @@ void put(std::string& bytes, std::size_t at, T value)
     std::memcpy(&bytes[at], &value, sizeof(T));
 }
 
+// The kernel's own text of a shape, and its own reading of a text.
+std::string kernelText(const TopoDS_Shape& shape)
+{
+    std::ostringstream out;
+    BRepTools::Write(shape, out);
+    return out.str();
+}
+
+TopoDS_Shape kernelRead(const std::string& text)
+{
+    TopoDS_Shape shape;
+    std::istringstream in(text);
+    BRep_Builder builder;
+    BRepTools::Read(shape, in, builder);
+    return shape;
+}
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> all;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        all.push_back(line);
+    return all;
+}
+
+// Whether settled differs from raw only where settledBRep may change it:
+// the free and checked digits of a flags line, and -0 written 0.
+bool onlyFlagsAndZeroSigns(const std::string& raw, const std::string& settled)
+{
+    if (raw.size() != settled.size())
+        return false;
+    const bool flags = raw.size() == 7 && raw.find_first_not_of("01") == std::string::npos;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        const bool digit = flags && (i == 0 || i == 2) && settled[i] == '0';
+        const bool zeroSign = raw[i] == '-' && settled[i] == ' ' && i + 1 < raw.size() && raw[i + 1] == '0';
+        if (raw[i] != settled[i] && !digit && !zeroSign)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
+
+TEST(ShapeText, SettledBRepTextIsTheTextTheKernelReadsBack)
+{
+    const TopoDS_Shape box = BRepPrimAPI_MakeBox(10, 20, 30).Shape();
+    // Every flag the kernel keeps set on every sub-shape of a copy.
+    const TopoDS_Shape flagged = BRepBuilderAPI_Copy(box).Shape();
+    TopTools_IndexedMapOfShape all;
+    TopExp::MapShapes(flagged, all);
+    for (int i = 1; i <= all.Extent(); ++i) {
+        TopoDS_Shape sub = all(i);
+        sub.Free(true);
+        sub.Checked(true);
+        sub.Modified(true);
+    }
+    BRep_Builder builder;
+    TopoDS_Compound placed;
+    builder.MakeCompound(placed);
+    builder.Add(placed, box.Moved(StepFiles::flippedPlacement()));
+    builder.Add(placed, box);
+    std::vector<TopoDS_Shape> cases = shapes();
+    for (const TopoDS_Shape& shape : {box, flagged, box.Moved(StepFiles::flippedPlacement()), TopoDS_Shape(placed)})
+        cases.push_back(shape);
+    for (const TopoDS_Shape& part : StepFiles::placedBoxes())
+        cases.push_back(part);
+
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        SCOPED_TRACE(c);
+        const std::string raw = kernelText(cases[c]);
+        const std::string settled = ShapeText::settledBRep(raw);
+        EXPECT_EQ(kernelText(kernelRead(settled)), settled);
+        EXPECT_EQ(ShapeText::settledBRep(settled), settled);
+        EXPECT_EQ(DataHandle::TopoDSToBRepText(cases[c]), settled);
+        const std::vector<std::string> rawLines = lines(raw);
+        const std::vector<std::string> settledLines = lines(settled);
+        ASSERT_EQ(rawLines.size(), settledLines.size());
+        for (std::size_t i = 0; i < rawLines.size(); ++i)
+            EXPECT_TRUE(onlyFlagsAndZeroSigns(rawLines[i], settledLines[i])) << rawLines[i] << " | " << settledLines[i];
+    }
+    // The located shapes and the STEP parts hold what settles.
+    EXPECT_NE(kernelText(cases[shapes().size() + 2]), DataHandle::TopoDSToBRepText(cases[shapes().size() + 2]));
+    EXPECT_NE(kernelText(cases.back()), DataHandle::TopoDSToBRepText(cases.back()));
+}
 
 TEST(ShapeText, WrittenTextsLoad)
 {

@@ -1,42 +1,45 @@
 #include "fuzz/RecordReaders.h"
 
-#include <json/json.h>
+#include <json/value.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
 
+#include "bravix/CADFileConfig.h"
 #include "bravix/DataHandle.h"
 #include "bravix/GrpState.h"
 #include "bravix/gpHandle.h"
-#include "fixtures/kernel/JsonText.h"
 #include "shapes/TViewShapeUtils.h"
 #include "workpieces/model/ModelOwnership.h"
 #include "workpieces/model/TWeldGroup.h"
 #include "workpieces/model/TWeldSeam.h"
 #include "workpieces/model/TWorkpiecesManager.h"
 #include "workpieces/paths/PathOwnership.h"
+#include "workpieces/paths/TCameraPath.h"
 #include "workpieces/paths/TGeoCurve.h"
 #include "workpieces/paths/TMarkPoint.h"
 #include "workpieces/paths/TSeriesWeldData.h"
+#include "workpieces/paths/TWeldPath.h"
 #include "workpieces/paths/TWeldPointData.h"
 
 namespace {
 
 using Written = std::optional<Json::Value>;
 
+// The system's own reader of JSON text.
 std::optional<Json::Value> parse(std::string_view text)
 {
-    Json::CharReaderBuilder builder;
-    builder["stackLimit"] = 200;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value value;
     std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &value, &errors))
+    if (!DataHandle::StringToJson(std::string(text), value, errors))
         return std::nullopt;
     return value;
 }
@@ -145,6 +148,53 @@ Written group(const Json::Value& json)
     return out;
 }
 
+// The default weld parameters go to a scratch file while the targets run.
+class ScratchWeldParamFile {
+public:
+    ScratchWeldParamFile()
+        : saved_(G_CADFileConfig.weldParamFile),
+          path_((std::filesystem::temp_directory_path()
+              / ("weldcell-fuzz-weld-params-" + std::to_string(::getpid()) + ".json"))
+                    .string())
+    {
+        G_CADFileConfig.weldParamFile = path_;
+    }
+    ~ScratchWeldParamFile()
+    {
+        G_CADFileConfig.weldParamFile = saved_;
+        std::remove(path_.c_str());
+    }
+    ScratchWeldParamFile(const ScratchWeldParamFile&) = delete;
+    ScratchWeldParamFile& operator=(const ScratchWeldParamFile&) = delete;
+
+private:
+    std::string saved_;
+    std::string path_;
+};
+
+// Default weld parameters applied to a new seam of each kind (plain, in
+// series over two sections, found by a camera) and written back.
+Written weldParams(const Json::Value& json)
+{
+    static const ScratchWeldParamFile scratch;
+    TWeldSeam plain;
+    TWeldSeam series;
+    auto* sections = new TSeriesWeldData();
+    sections->addWeldPath(new TWeldPath());
+    sections->addWeldPath(new TWeldPath());
+    series.setSeriesData(sections);
+    TWeldSeam camera;
+    camera.setSearchPath1(new TCameraPath());
+    camera.setSearchType("3dCamSearch");
+    const std::pair<const char*, TWeldSeam*> seams[] = {{"plain", &plain}, {"series", &series}, {"camera", &camera}};
+    Json::Value out(Json::objectValue);
+    for (const auto& [kind, seam] : seams) {
+        seam->SetDefaultWeldParam(json);
+        seam->GetDefaultWeldParam(out[kind]);
+    }
+    return out;
+}
+
 const std::map<std::string, std::function<Written(const Json::Value&)>>& jsonReaders()
 {
     static const std::map<std::string, std::function<Written(const Json::Value&)>> readers = {
@@ -156,6 +206,7 @@ const std::map<std::string, std::function<Written(const Json::Value&)>>& jsonRea
         {"state", state},
         {"weld", fresh<TWeldSeam>},
         {"group", group},
+        {"weld_params", weldParams},
     };
     return readers;
 }
@@ -250,8 +301,8 @@ namespace RecordReaders {
 
 const std::vector<std::string>& families()
 {
-    static const std::vector<std::string> all
-        = {"curve", "shape_text", "view_shape", "path", "series", "seam_end", "state", "weld", "group", "project"};
+    static const std::vector<std::string> all = {"curve", "shape_text", "view_shape", "path", "series", "seam_end",
+        "state", "weld", "group", "project", "weld_params"};
     return all;
 }
 
@@ -297,7 +348,7 @@ std::string checkRoundTrip(const std::string& family, std::string_view text)
         return "writes a text that is no JSON: " + *first;
     // The written record holds every reader's output; each must load again
     // as its own family and write itself once more.
-    if (family == "path" || family == "seam_end" || family == "state") {
+    if (family == "path" || family == "seam_end" || family == "state" || family == "weld_params") {
         for (const std::string& part : record->getMemberNames()) {
             const std::string partText = DataHandle::JsonToString((*record)[part]);
             const std::optional<std::string> again = load(family, partText);
@@ -313,10 +364,8 @@ std::string checkRoundTrip(const std::string& family, std::string_view text)
     if (!second)
         return "the record it writes does not load: " + *first;
     if (family == "weld" || family == "group" || family == "project") {
-        // The kernel's per-shape flags in a workpiece's BRep text change
-        // between a first save and a save after reloading; nothing else may.
         const std::optional<Json::Value> reread = parse(*second);
-        if (!reread || !sameModelRecord(JsonText::withoutShapeFlags(*reread), JsonText::withoutShapeFlags(*record)))
+        if (!reread || !sameModelRecord(*reread, *record))
             return "the record it writes loads to another value:\n" + *first + "\n" + *second;
         return "";
     }

@@ -11,7 +11,8 @@
 namespace RecordReaders {
 
 // Every family, by name: "curve", "shape_text", "view_shape", "path",
-// "series", "seam_end", "state", "weld", "group", "project".
+// "series", "seam_end", "state", "weld", "group", "project", "weld_params"
+// (default weld parameters applied to new seams and written back).
 const std::vector<std::string>& families();
 
 // Reads text (a JSON record; for "shape_text" the shape text itself, for

@@ -20,10 +20,14 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "bravix/DataHandle.h"
 #include "bravix/gpHandle.h"
+#include "fixtures/kernel/JsonText.h"
 #include "fixtures/kernel/SeamParts.h"
+#include "fixtures/kernel/StepFiles.h"
+#include "fuzz/RecordReaders.h"
 #include "shapes/TViewShapeUtils.h"
 #include "workpieces/model/ModelOwnership.h"
 #include "workpieces/model/ProjectFixtures.h"
@@ -134,8 +138,8 @@ std::vector<std::string> shapeTexts()
     TopoDS_Shape wire = BRepBuilderAPI_MakePolygon(gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0), gp_Pnt(1, 1, 0)).Shape();
     BRepMesh_IncrementalMesh(wire, 0.1);
     std::vector<std::string> texts;
-    for (const TopoDS_Shape& s :
-        {box, cylinder, sphere, prism, revol, TopoDS_Shape(firstFace(cylinder)), fused, wire}) {
+    for (const TopoDS_Shape& s : {box, cylinder, sphere, prism, revol, TopoDS_Shape(firstFace(cylinder)), fused, wire,
+             box.Moved(StepFiles::flippedPlacement()), StepFiles::placedBoxes()[2]}) {
         texts.push_back(DataHandle::TopoDSToChar(s));
         texts.push_back(DataHandle::TopoDSToBRepText(s));
     }
@@ -144,6 +148,12 @@ std::vector<std::string> shapeTexts()
 
 std::vector<std::string> viewShapeRecords()
 {
+    // A box moved by a location whose matrix holds -0, displayed at that
+    // placement, and a part as a STEP file brings it.
+    opencascade::handle<TViewShape> flipped
+        = new TViewShape(BRepPrimAPI_MakeBox(10, 20, 30).Shape().Moved(StepFiles::flippedPlacement()));
+    flipped->SetLocalTransformation(new TopLoc_Datum3D(StepFiles::flippedPlacement()));
+    const opencascade::handle<TViewShape> imported = new TViewShape(StepFiles::placedBoxes()[1]);
     TopoDS_Shape cylinder = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(1, 2, 3), gp_Dir(0, 1, 0)), 5, 10).Shape();
     opencascade::handle<TViewShape> leaf = new TViewShape(BRepPrimAPI_MakeBox(10, 20, 30).Shape());
     leaf->SetColor(Quantity_Color(0.25, 0.5, 1.0 / 3.0, Quantity_TOC_RGB));
@@ -154,8 +164,10 @@ std::vector<std::string> viewShapeRecords()
     opencascade::handle<TViewShape> group = new TViewShape();
     group->AddChild(leaf);
     group->AddChild(other);
-    return {DataHandle::JsonToString(TViewShapeUtils::exportToJson(leaf, true)),
-        DataHandle::JsonToString(TViewShapeUtils::exportToJson(group, true))};
+    std::vector<std::string> records;
+    for (const opencascade::handle<TViewShape>& shape : {leaf, group, flipped, imported})
+        records.push_back(DataHandle::JsonToString(TViewShapeUtils::exportToJson(shape, true)));
+    return records;
 }
 
 std::vector<std::string> pathRecords()
@@ -291,6 +303,28 @@ std::vector<std::string> projectRecords()
     return {manager.AllToText(), TWorkpiecesManager().AllToText()};
 }
 
+// Default weld parameters as seams write them: those of new seams, and of
+// seams given every group (bench and weld angles, a search, corners).
+std::vector<std::string> weldParamRecords()
+{
+    const Json::Value every
+        = JsonText::parse(R"({"weldWireLen": 12.5, "distToStart": 3, "distToEnd": 0.33333333333333331,
+        "smoothness": 4, "channelPort": 2, "poseType": 1, "pushAngle": -7.5, "cornerChangeDist": 2.5,
+        "cornerRadius": 8, "ManualRYRZ": true, "benchRY": 90, "benchRZ": -30.25, "TManualWeld": true,
+        "pitchAngle": 45, "startPush": 3.3333333333333335, "endPush": -5, "selfRotate": 180, "TManualSearch": true,
+        "searchHeight": 35.5, "searchStartParam": 0.1, "searchEndParam": 0.9, "LinearSearchPush": 0.5, "ScanType": 1,
+        "searchType": 1})");
+    std::vector<std::string> records;
+    for (const Json::Value& applied : {Json::Value(Json::objectValue), every}) {
+        const std::optional<std::string> written
+            = RecordReaders::load("weld_params", DataHandle::JsonToString(applied));
+        const Json::Value kinds = JsonText::parse(written.value_or("{}"));
+        for (const std::string& kind : kinds.getMemberNames())
+            records.push_back(DataHandle::JsonToString(kinds[kind]));
+    }
+    return records;
+}
+
 } // namespace
 
 namespace SeedRecords {
@@ -308,6 +342,7 @@ std::vector<std::string> of(const std::string& family)
         {"weld", weldRecords},
         {"group", groupRecords},
         {"project", projectRecords},
+        {"weld_params", weldParamRecords},
     };
     const auto writer = writers.find(family);
     return writer == writers.end() ? std::vector<std::string>() : writer->second();

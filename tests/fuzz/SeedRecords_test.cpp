@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "fuzz/RecordReaders.h"
 
 // Every record the system writes loads, and what loads writes back a record
@@ -30,5 +33,20 @@ TEST(SeedRecords, CurveTextsThatDriftSettleAfterOneSave)
              R"(0.35112283008843992 0.93632754690250042 25\n"})"}) {
         ASSERT_TRUE(RecordReaders::load("curve", record).has_value()) << record;
         EXPECT_EQ(RecordReaders::checkRoundTrip("curve", record), "") << record;
+    }
+}
+
+// The first save is the settled one: a record the system wrote, loaded and
+// written again, is the same text (the kernel's bookkeeping in shape texts
+// and the sign of zeros in placements included), also for shapes read from
+// a STEP file and boxes moved by placements that hold -0.
+TEST(SeedRecords, AWrittenRecordLoadsAndWritesTheSameText)
+{
+    for (const char* family : {"view_shape", "weld", "group", "project"}) {
+        for (const std::string& record : SeedRecords::of(family)) {
+            const std::optional<std::string> again = RecordReaders::load(family, record);
+            ASSERT_TRUE(again.has_value()) << family;
+            EXPECT_EQ(*again, record) << family;
+        }
     }
 }

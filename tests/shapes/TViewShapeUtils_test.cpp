@@ -8,13 +8,16 @@
 #include <gtest/gtest.h>
 #include <json/reader.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bravix/DataHandle.h"
 #include "bravix/ShapeHandleArrows.h"
 #include "bravix/gpHandle.h"
 #include "fixtures/kernel/GeomExpect.h"
+#include "fixtures/kernel/StepFiles.h"
 #include "fixtures/model/ViewShapes.h"
 
 namespace {
@@ -135,6 +138,40 @@ TEST(ViewShapeJson, NestedGroupsKeepTheirStructureAndWorldPlacements)
     ASSERT_FALSE(second.IsNull());
     EXPECT_TRUE(gpHandle::sameTrsf(second->Transformation(), placed.second->Transformation(), 1e-12));
     expectBox(worldBox(loaded), worldBox(outer), 1e-9);
+}
+
+// The first save is the settled one: a leaf written, loaded and written
+// again writes the same record, the kernel's shape text included (its
+// bookkeeping flags and the placements of a shape's own locations) and the
+// display placement without the sign of its zeros.
+TEST(ViewShapeJson, ALeafWritesTheRecordItIsLoadedFrom)
+{
+    const TopoDS_Shape box = ViewShapes::box(10, 20, 30);
+    const gp_Trsf flipped = StepFiles::flippedPlacement();
+    const std::vector<TopoDS_Shape> imported = StepFiles::placedBoxes();
+    ASSERT_EQ(imported.size(), 3u);
+    struct Case {
+        const char* what;
+        opencascade::handle<TViewShape> leaf;
+    };
+    const Case cases[] = {
+        {"a box", ViewShapes::leaf(box)},
+        {"a box moved by a location holding -0", ViewShapes::leaf(box.Moved(flipped))},
+        {"a box displayed at a placement holding -0", ViewShapes::leaf(box, flipped)},
+        {"a part read from a STEP file", ViewShapes::leaf(imported[0])},
+        {"a part read from a STEP file, placed by its location",
+            ViewShapes::leaf(imported[2].Located(TopLoc_Location()), imported[2].Location().Transformation())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Json::Value written = throughText(TViewShapeUtils::exportToJson(c.leaf, true));
+        for (const Json::Value& coefficient : written["trsf"])
+            EXPECT_FALSE(std::signbit(coefficient.asDouble()) && coefficient.asDouble() == 0.0);
+        const opencascade::handle<TViewShape> loaded = TViewShapeUtils::LoadFromJson(written);
+        ASSERT_FALSE(loaded.IsNull());
+        EXPECT_TRUE(gpHandle::sameTrsf(loaded->Transformation(), c.leaf->Transformation(), 0.0));
+        EXPECT_EQ(throughText(TViewShapeUtils::exportToJson(loaded, true)), written);
+    }
 }
 
 TEST(ViewShapeJson, LeafColourFallsBackToGreyWithoutAnyColour)

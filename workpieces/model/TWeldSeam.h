@@ -204,12 +204,15 @@ public:
     // Clears v, fills it with the seam's defaults and saves it to the file
     // that G_CADFileConfig.weldParamFile names (WELDCELL_WELD_PARAM_FILE);
     // a failed save prints a message naming the file and does not throw.
+    // "smoothness" is a whole level of at least 1 (tolerance 0.2 / level).
     void GetDefaultWeldParam(Json::Value& v);
     // Applies a default-parameter object to the seam; missing keys read as 0
-    // or false (a smoothness level of 0 keeps the path's), manual flags are set
-    // but never cleared. With series data the end trim goes to the last
-    // section; a camera search keeps its type. The search group creates the
-    // missing search paths with the seam's observers and arm names.
+    // or false, manual flags are set but never cleared. "smoothness" is taken
+    // to the nearest whole level (0.25 is level 0); a level below 1 keeps the
+    // path's tolerance. Writing, applying and writing again give the same
+    // object. With series data the end trim goes to the last section; a
+    // camera search keeps its type. The search group creates the missing
+    // search paths with the seam's observers and arm names.
     void SetDefaultWeldParam(const Json::Value& v);
 
     // ---- Display (bead, label, seam and assist lines) ----

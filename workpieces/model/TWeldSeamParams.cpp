@@ -1,5 +1,9 @@
 // The default weld parameters of a seam: a flat object with angles in
 // degrees, saved to the configured file and applied back by the host.
+#include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <iostream>
 
 #include "bravix/CADFileConfig.h"
@@ -16,15 +20,32 @@
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-
-Json::Value degrees(double radians)
-{
-    return JsonNumber::toJson(radians * 180.0 / kPi);
-}
+constexpr double kRadiansPerDegree = kPi / 180.0;
+constexpr double kDegreesPerRadian = 180.0 / kPi;
 
 double radians(const Json::Value& degreesMember)
 {
-    return bravix::RecordMembers::OrDefault::number(degreesMember) * kPi / 180.0;
+    return bravix::RecordMembers::OrDefault::number(degreesMember) * kRadiansPerDegree;
+}
+
+// An angle in degrees, written as a number that converts back to exactly
+// these radians where one does (the product or one of its neighbours; the
+// product alone may miss by an ulp): defaults applied and written again give
+// the same object.
+Json::Value degrees(double angle)
+{
+    const double product = angle * kDegreesPerRadian;
+    double up = std::clamp(product, -DBL_MAX, DBL_MAX);
+    double down = up;
+    for (int step = 0; step < 4; ++step) {
+        if (up * kRadiansPerDegree == angle)
+            return JsonNumber::toJson(up);
+        if (down * kRadiansPerDegree == angle)
+            return JsonNumber::toJson(down);
+        up = std::nextafter(up, HUGE_VAL);
+        down = std::nextafter(down, -HUGE_VAL);
+    }
+    return JsonNumber::toJson(product);
 }
 
 // The number a search type is written as; every type without a number of
@@ -84,7 +105,9 @@ void TWeldSeam::GetDefaultWeldParam(Json::Value& v)
     v["distToStart"] = JsonNumber::toJson(path.getDistToStart());
     v["distToEnd"] = JsonNumber::toJson(path.getDistToEnd());
     v["safeBackDist"] = JsonNumber::toJson(path.getSafeBackDist());
-    v["smoothness"] = path.getSmoothness();
+    // A tolerance coarser than level 1 is written as level 1, the coarsest
+    // level a seam can be given.
+    v["smoothness"] = std::max(path.getSmoothness(), 1);
     v["channelPort"] = path.getChannelPort();
     if (manualFlags[ManualRYRZ]) {
         v["ManualRYRZ"] = true;
@@ -137,8 +160,12 @@ void TWeldSeam::SetDefaultWeldParam(const Json::Value& v)
         path->setWireLen(bravix::RecordMembers::OrDefault::number(v["weldWireLen"]));
         path->setDistToStart(bravix::RecordMembers::OrDefault::number(v["distToStart"]));
         path->setSafeBackDist(bravix::RecordMembers::OrDefault::number(v["safeBackDist"]));
-        // A level of 0 (or a missing one) keeps the tolerance.
-        path->SetSmoothness(bravix::RecordMembers::OrDefault::number(v["smoothness"]));
+        // The level is a whole number: a fractional one is taken to the
+        // nearest level, and a level below 1 (or a missing one) keeps the
+        // tolerance, so that what was written applies to what it writes.
+        const double level = std::round(bravix::RecordMembers::OrDefault::number(v["smoothness"]));
+        if (level >= 1.0)
+            path->SetSmoothness(std::min(level, static_cast<double>(INT_MAX)));
         path->setChannelPort(bravix::RecordMembers::OrDefault::integer(v["channelPort"]));
         // The end trim belongs to the section at the seam's end.
         TWeldPath* last = seriesData != nullptr ? seriesData->getWeldPaths().back() : path;

@@ -102,7 +102,8 @@ TWorkpiecesManager::TWorkpiecesManager(TWorkpiecesManager&& other) noexcept
     : groupCounter(other.groupCounter), name(std::move(other.name)), uuid(other.uuid), benchUuid(other.benchUuid),
       curGroupUuid(other.curGroupUuid), workpieces(std::exchange(other.workpieces, {})),
       weldGroups(std::exchange(other.weldGroups, {})), observers(std::exchange(other.observers, {})),
-      benchCall(std::exchange(other.benchCall, {})), unboundWelds(std::exchange(other.unboundWelds, {}))
+      benchCall(std::exchange(other.benchCall, {})), unboundWelds(std::exchange(other.unboundWelds, {})),
+      refusedWorkpieces_(std::exchange(other.refusedWorkpieces_, {}))
 {
 }
 
@@ -120,6 +121,7 @@ TWorkpiecesManager& TWorkpiecesManager::operator=(TWorkpiecesManager&& other) no
         observers = std::exchange(other.observers, {});
         benchCall = std::exchange(other.benchCall, {});
         unboundWelds = std::exchange(other.unboundWelds, {});
+        refusedWorkpieces_ = std::exchange(other.refusedWorkpieces_, {});
     }
     return *this;
 }
@@ -135,6 +137,7 @@ void TWorkpiecesManager::release()
         ModelOwnership::destroy(group);
     workpieces.clear();
     weldGroups.clear();
+    refusedWorkpieces_.clear();
 }
 
 // ---- Workpieces ----
@@ -203,6 +206,7 @@ bool TWorkpiecesManager::deleteAll()
         ModelOwnership::destroy(group);
     }
     weldGroups.clear();
+    refusedWorkpieces_.clear();
     return true;
 }
 

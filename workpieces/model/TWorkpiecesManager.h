@@ -114,8 +114,9 @@ public:
     bool deleteWorkpiece(TWorkpiece* workpiece);
     // deleteWorkpiece for every workpiece, then takes every group's trace
     // display out of the view and frees the groups and the loaded welds that
-    // belong to no workpiece. The current group identifier stays, so
-    // CurWeldGroup() is null afterwards. Always true.
+    // belong to no workpiece, and drops the workpiece records a load refused.
+    // The current group identifier stays, so CurWeldGroup() is null
+    // afterwards. Always true.
     bool deleteAll();
     // Moves the workpiece by T (world coordinates, applied after its
     // placement) in the project: the display shape and the displays of its
@@ -188,9 +189,19 @@ public:
     // groups); the workpieces stand at the placement of the last group that
     // lists them. False, with nothing loaded, when root is not a project
     // document (not a JSON object); true otherwise.
+    //
+    // A workpiece record that cannot be read is not lost: the manager keeps
+    // it as it was read, outside the workpiece list (no count, index or
+    // operation sees it), and every save writes it back unchanged after the
+    // workpieces, so the next load refuses it again with the same message.
+    // Its welds stay unbound and keep naming it, through any number of saves
+    // and loads, and the groups keep its placement; they never go to another
+    // workpiece at the same placement. deleteAll drops such records.
     bool LoadFromJson(const Json::Value& root);
-    // The document as text (UTF-8 and GBK bytes kept), and its reader: false,
-    // with a message and nothing loaded, for text that does not parse.
+    // The document as text (UTF-8 and GBK bytes kept), and its reader. False,
+    // with a message on standard output and nothing loaded, for any text that
+    // does not parse (truncated, not JSON, nested deeper than 1000 arrays and
+    // objects); no parser exception reaches the caller.
     std::string AllToText() const;
     bool LoadFromText(const std::string& text);
 
@@ -232,4 +243,7 @@ private:
     std::function<bool(gp_Trsf, TMapState&)> benchCall;
     // Loaded welds that matched no workpiece: owned here, listed by a group.
     workpieces::KeptWelds unboundWelds;
+    // Workpiece records a load refused, as they were read: written back by
+    // every save.
+    std::vector<Json::Value> refusedWorkpieces_;
 };

@@ -1,8 +1,7 @@
 // The project document: save and load of the whole project.
-#include <json/json.h>
+#include <json/value.h>
 
 #include <iostream>
-#include <sstream>
 
 #include "bravix/DataHandle.h"
 #include "bravix/RecordMembers.h"
@@ -34,7 +33,10 @@ const Json::Value& listMember(const Json::Value& root, const char* key)
 Json::Value TWorkpiecesManager::AllToJson() const
 {
     Json::Value root;
-    root["workpiece_arr"] = ModelRecords::recordsOf(workpieces);
+    Json::Value workpieceList = ModelRecords::recordsOf(workpieces);
+    for (const Json::Value& refused : refusedWorkpieces_)
+        workpieceList.append(refused);
+    root["workpiece_arr"] = workpieceList;
     Json::Value groupList;
     for (const TWeldGroup* group : weldGroups)
         groupList.append(group->ToJson());
@@ -51,11 +53,9 @@ std::string TWorkpiecesManager::AllToText() const
 
 bool TWorkpiecesManager::LoadFromText(const std::string& text)
 {
-    Json::CharReaderBuilder builder;
     Json::Value root;
     std::string errors;
-    std::istringstream in(text);
-    if (!Json::parseFromStream(builder, in, &root, &errors)) {
+    if (!DataHandle::StringToJson(text, root, errors)) {
         std::cout << ModelTexts::ProjectUnreadable << errors << std::endl;
         return false;
     }
@@ -86,10 +86,12 @@ void TWorkpiecesManager::loadWorkpieces(const Json::Value& list, LoadState& stat
 {
     for (const Json::Value& record : list) {
         auto* workpiece = new TWorkpiece();
-        // The workpiece reports a record it refuses; its welds stay unbound.
+        // The workpiece reports a record it refuses; the record is kept for
+        // the next save and its welds stay unbound.
         if (!workpiece->FromJson(record)) {
             if (record.isObject())
                 state.refused.insert(TUuid::fromStr(bravix::RecordMembers::OrDefault::text(record["uuid"])));
+            refusedWorkpieces_.push_back(record);
             ModelOwnership::destroy(workpiece);
             continue;
         }

@@ -87,6 +87,8 @@ TEST_F(WeldParamsTest, NewSeamWritesTheAlwaysGroupOnly)
     EXPECT_TRUE(seam.getBenchState().values.empty());
 }
 
+// Each value applied, stored in the seam's units and written back; what is
+// written applies to a new seam that writes the same object again.
 TEST_F(WeldParamsTest, UnitsRoundTrip)
 {
     struct Case {
@@ -94,18 +96,27 @@ TEST_F(WeldParamsTest, UnitsRoundTrip)
         double value;
         std::function<double(TWeldSeam&)> stored;
         double expectedStored;
+        double writtenBack;
     };
+    const auto tolerance = [](TWeldSeam& s) { return s.getWeldPath()->getMaxSmoothness(); };
     const Case cases[] = {
-        {"smoothness", 4, [](TWeldSeam& s) { return s.getWeldPath()->getMaxSmoothness(); }, 0.05},
-        {"benchRY", 90, [](TWeldSeam& s) { return s.getBenchState()["axisY1"]; }, M_PI / 2},
-        {"benchRZ", -30, [](TWeldSeam& s) { return s.getBenchState()["axisZ1"]; }, -M_PI / 6},
-        {"startPush", 30, [](TWeldSeam& s) { return s.getWeldPath()->getStartPush(); }, M_PI / 6},
-        {"pitchAngle", -45, [](TWeldSeam& s) { return s.getWeldPath()->getPitchOpt(); }, -M_PI / 4},
-        {"pushAngle", 12, [](TWeldSeam& s) { return s.getWeldPath()->getPushOpt(); }, 12 * M_PI / 180},
-        {"LinearSearchPush", 0.5, [](TWeldSeam& s) { return s.GetLinearSearchPush(); }, 0.5},
+        {"smoothness", 4, tolerance, 0.05, 4},
+        // The level is whole: a fractional one goes to the nearest level,
+        // one below 1 keeps the tolerance (a new seam's is level 8).
+        {"smoothness", 0, tolerance, 0.025, 8},
+        {"smoothness", 0.25, tolerance, 0.025, 8},
+        {"smoothness", 2.5, tolerance, 0.2 / 3, 3},
+        {"smoothness", 3, tolerance, 0.2 / 3, 3},
+        {"smoothness", 8, tolerance, 0.025, 8},
+        {"benchRY", 90, [](TWeldSeam& s) { return s.getBenchState()["axisY1"]; }, M_PI / 2, 90},
+        {"benchRZ", -30, [](TWeldSeam& s) { return s.getBenchState()["axisZ1"]; }, -M_PI / 6, -30},
+        {"startPush", 30, [](TWeldSeam& s) { return s.getWeldPath()->getStartPush(); }, M_PI / 6, 30},
+        {"pitchAngle", -45, [](TWeldSeam& s) { return s.getWeldPath()->getPitchOpt(); }, -M_PI / 4, -45},
+        {"pushAngle", 12, [](TWeldSeam& s) { return s.getWeldPath()->getPushOpt(); }, 12 * M_PI / 180, 12},
+        {"LinearSearchPush", 0.5, [](TWeldSeam& s) { return s.GetLinearSearchPush(); }, 0.5, 0.5},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.key);
+        SCOPED_TRACE(c.key + " " + std::to_string(c.value));
         TWeldSeam seam;
         Json::Value v = defaults(seam);
         v["ManualRYRZ"] = true;
@@ -114,7 +125,11 @@ TEST_F(WeldParamsTest, UnitsRoundTrip)
         v[c.key] = c.value;
         seam.SetDefaultWeldParam(v);
         EXPECT_NEAR(c.stored(seam), c.expectedStored, 1e-12);
-        EXPECT_NEAR(defaults(seam)[c.key].asDouble(), c.value, 1e-9);
+        const Json::Value written = defaults(seam);
+        EXPECT_NEAR(written[c.key].asDouble(), c.writtenBack, 1e-9);
+        TWeldSeam again;
+        again.SetDefaultWeldParam(written);
+        EXPECT_EQ(defaults(again), written);
     }
 }
 

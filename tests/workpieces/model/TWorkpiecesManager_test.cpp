@@ -1,5 +1,6 @@
 #include "workpieces/model/TWorkpiecesManager.h"
 
+#include <TopLoc_Location.hxx>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,8 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "bravix/DataHandle.h"
 #include "bravix/gpHandle.h"
 #include "fixtures/kernel/JsonText.h"
+#include "fixtures/kernel/StepFiles.h"
 #include "fixtures/model/ClearingObserver.h"
 #include "fixtures/model/ViewShapes.h"
 #include "workpieces/model/ModelOwnership.h"
@@ -262,7 +265,7 @@ TEST_F(ProjectTest, WholeProjectRoundTrip)
     ASSERT_TRUE(loaded.LoadFromText(manager.AllToText()));
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
     const Json::Value again = document(loaded);
-    EXPECT_EQ(JsonText::withoutShapeFlags(again), JsonText::withoutShapeFlags(saved));
+    EXPECT_EQ(again, saved);
     TWorkpiecesManager third;
     third.LoadFromJson(again);
     EXPECT_EQ(document(third), again);
@@ -381,7 +384,7 @@ TEST_F(ManagerTest, DocumentsWithoutGroupsLoad)
         EXPECT_EQ(document(loaded)["group_idx"].asInt(), c.counter);
         EXPECT_EQ(loaded.CurWeldGroup(), nullptr);
         EXPECT_FALSE(JsonText::parse(loaded.GroupsToStr()).isMember("idx"));
-        EXPECT_EQ(JsonText::withoutShapeFlags(document(loaded)), JsonText::withoutShapeFlags(c.root));
+        EXPECT_EQ(document(loaded), c.root);
     }
 }
 
@@ -649,4 +652,93 @@ TEST_F(ProjectTest, AWorkpieceMovedInTheProjectStaysMovedWithItsWelds)
         1e-9);
     loaded.SetCurWeldGroup(loaded.getAllWeldGroup()[0]->Uuid());
     EXPECT_TRUE(same(movedBack->getTransformation(), translation(0, 0, 100)));
+}
+
+// A workpiece whose shape text is cut in half shares its placement with
+// another. Nothing of it is lost by saving: every load refuses it with the
+// same message, its welds stay unbound and keep naming it, the group keeps
+// its placement, its record is written back as it was read, and the welds
+// of the other workpieces stay where they are.
+TEST_F(ManagerTest, AWorkpieceThatCannotBeReadIsKeptWithItsWeldsThroughSavesAndLoads)
+{
+    TWorkpiece* damaged = ProjectFixtures::workpiece(Solids::tJoint());
+    TWorkpiece* sharing = ProjectFixtures::workpiece(Solids::tJoint());
+    TWorkpiece* apart = ProjectFixtures::workpiece(WeldParts::openTray(), translation(400, 0, 0));
+    for (TWorkpiece* part : {damaged, sharing, apart})
+        manager.addWorkpiece(part);
+    TWeldGroup* group = manager.CurWeldGroup(manager.AddWeldGroup());
+    group->AddWeld(ProjectFixtures::seam(damaged, tJointCorner()));
+    group->AddWeld(ProjectFixtures::seam(damaged, tJointCorner(10)));
+    group->AddWeld(ProjectFixtures::seam(sharing, tJointCorner()));
+    group->AddWeld(ProjectFixtures::seam(apart, trayCorner()));
+    const std::string damagedId = damaged->Uuid().to_string();
+    Json::Value root = document(manager);
+    Json::Value& shape = root["workpiece_arr"][0]["data"]["data"];
+    shape = shape.asString().substr(0, shape.asString().size() / 2);
+    const Json::Value refused = root["workpiece_arr"][0];
+
+    std::string text = DataHandle::JsonToString(root);
+    std::vector<std::string> messages;
+    std::vector<std::string> saves;
+    for (int load = 0; load < 3; ++load) {
+        SCOPED_TRACE(load);
+        TWorkpiecesManager loaded;
+        ClearingObserver view;
+        loaded.addObserver(&view);
+        ::testing::internal::CaptureStdout();
+        ASSERT_TRUE(loaded.LoadFromText(text));
+        messages.push_back(::testing::internal::GetCapturedStdout());
+        EXPECT_NE(messages.back().find("Workpiece record without a readable shape: " + damagedId), std::string::npos)
+            << messages.back();
+        EXPECT_EQ(messages.back(), messages.front());
+
+        // The host sees the workpieces that loaded, each with its own welds.
+        ASSERT_EQ(loaded.getWorkpiecesCount(), 2);
+        EXPECT_EQ(loaded.getWorkpiece(0)->Uuid(), sharing->Uuid());
+        EXPECT_EQ(loaded.getWorkpiece(1)->Uuid(), apart->Uuid());
+        for (TWorkpiece* part : loaded.getAllWorkpiece()) {
+            ASSERT_EQ(part->getWeldList().size(), 1u);
+            EXPECT_EQ(part->getWeldList()[0]->getWorkpieceUuid(), part->Uuid());
+        }
+        TWeldGroup* back = loaded.CurWeldGroup();
+        ASSERT_NE(back, nullptr);
+        const std::vector<TWeldSeam*> unbound = back->GetWeldListByWorkpiece(damaged->Uuid());
+        ASSERT_EQ(unbound.size(), 2u);
+        for (TWeldSeam* weld : unbound)
+            EXPECT_EQ(weld->getOwner(), nullptr);
+        EXPECT_EQ(back->getWorkpieceMap().size(), 3u);
+
+        text = loaded.AllToText();
+        saves.push_back(text);
+        const Json::Value saved = JsonText::parse(text);
+        ASSERT_EQ(saved["workpiece_arr"].size(), 3u);
+        EXPECT_EQ(saved["workpiece_arr"][2], refused);
+        EXPECT_EQ(saved["group_arr"][0]["trsfGroups"].size(), 3u);
+        if (load == 2) {
+            // Only deleting everything drops the record.
+            loaded.deleteWorkpiece(loaded.getWorkpiece(0));
+            EXPECT_EQ(document(loaded)["workpiece_arr"].size(), 2u);
+            loaded.deleteAll();
+            EXPECT_TRUE(document(loaded)["workpiece_arr"].isNull());
+        }
+    }
+    EXPECT_EQ(saves[1], saves[0]);
+    EXPECT_EQ(saves[2], saves[1]);
+}
+
+// A project of parts read from a STEP file saves, on its first save, the
+// text it saves again once reloaded.
+TEST_F(ManagerTest, AProjectOfPartsReadFromAStepFileSettlesOnItsFirstSave)
+{
+    for (const TopoDS_Shape& part : StepFiles::placedBoxes())
+        manager.addWorkpiece(
+            ProjectFixtures::workpiece(part.Located(TopLoc_Location()), part.Location().Transformation()));
+    manager.addWorkpiece(ProjectFixtures::workpiece(
+        Solids::box(5, 5, 5).Moved(StepFiles::flippedPlacement()), StepFiles::flippedPlacement()));
+    ASSERT_EQ(manager.getWorkpiecesCount(), 4);
+    manager.AddWeldGroup();
+    const std::string saved = manager.AllToText();
+    TWorkpiecesManager loaded;
+    ASSERT_TRUE(loaded.LoadFromText(saved));
+    EXPECT_EQ(loaded.AllToText(), saved);
 }
