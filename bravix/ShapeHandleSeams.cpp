@@ -58,22 +58,6 @@ std::unique_ptr<BRepClass_FaceExplorer> explorerOn(const TopoDS_Face& face)
     return explorer;
 }
 
-// The face's surface, orientation and location bounded by the one wire (as
-// stored in the face). The wire is added while the new face is forward and
-// unplaced: the builder turns and moves what it adds into the frame of the
-// face it adds to, which would reverse the wire of a reversed face and
-// displace that of a placed one.
-TopoDS_Face faceOfWire(const TopoDS_Face& face, const TopoDS_Shape& wire)
-{
-    TopoDS_Face single = TopoDS::Face(face.EmptyCopied());
-    single.Orientation(TopAbs_FORWARD);
-    single.Location(TopLoc_Location());
-    BRep_Builder().Add(single, wire);
-    single.Orientation(face.Orientation());
-    single.Location(face.Location());
-    return single;
-}
-
 // The point of the face's (placed) surface nearest to P, with the surface
 // normal there (as the surface's parameters orient it, not the face).
 struct SurfacePoint {
@@ -147,26 +131,15 @@ std::vector<gp_Vec> inFaceDirections(
 
 FaceProbe::FaceProbe(const TopoDS_Face& face)
 {
-    const TopoDS_Wire outerWire = BRepTools::OuterWire(face);
-    std::vector<TopoDS_Shape> inner;
-    TopoDS_Shape outerShape;
-    // The face's own wires, as stored, to rebuild faces of one wire each.
-    for (TopoDS_Iterator wire(face, false, false); wire.More(); wire.Next()) {
-        if (wire.Value().ShapeType() != TopAbs_WIRE)
-            continue;
-        if (outerShape.IsNull() && !outerWire.IsNull() && wire.Value().TShape() == outerWire.TShape())
-            outerShape = wire.Value();
-        else
-            inner.push_back(wire.Value());
-    }
-    if (outerShape.IsNull() || inner.empty()) {
+    const FaceWires wires = wiresOf(face);
+    if (wires.outer.IsNull() || wires.holes.empty()) {
         outer = explorerOn(face);
         return;
     }
-    outer = explorerOn(faceOfWire(face, outerShape));
-    for (const TopoDS_Shape& wire : inner) {
+    outer = explorerOn(faceOfWires(face, {wires.outer}));
+    for (const TopoDS_Shape& wire : wires.holes) {
         Hole hole;
-        const TopoDS_Face holeFace = faceOfWire(face, wire);
+        const TopoDS_Face holeFace = faceOfWires(face, {wire});
         hole.explorer = explorerOn(holeFace);
         // Bounds of the wire as the face holds it (placed with the face).
         BRepTools::AddUVBounds(holeFace, hole.box);
@@ -198,6 +171,36 @@ TopAbs_State FaceProbe::state(const gp_Pnt2d& p, double tol)
 std::unique_ptr<FaceProbe> faceExplorer(const TopoDS_Face& face)
 {
     return std::make_unique<FaceProbe>(face);
+}
+
+FaceWires wiresOf(const TopoDS_Face& face)
+{
+    const TopoDS_Wire outerWire = BRepTools::OuterWire(face);
+    FaceWires wires;
+    for (TopoDS_Iterator wire(face, false, false); wire.More(); wire.Next()) {
+        if (wire.Value().ShapeType() != TopAbs_WIRE)
+            continue;
+        if (wires.outer.IsNull() && !outerWire.IsNull() && wire.Value().TShape() == outerWire.TShape())
+            wires.outer = wire.Value();
+        else
+            wires.holes.push_back(wire.Value());
+    }
+    return wires;
+}
+
+TopoDS_Face faceOfWires(const TopoDS_Face& face, const std::vector<TopoDS_Shape>& wires)
+{
+    // The builder turns and moves what it adds into the frame of the face it
+    // adds to: the wires go in while the new face is forward and unplaced.
+    TopoDS_Face bounded = TopoDS::Face(face.EmptyCopied());
+    bounded.Orientation(TopAbs_FORWARD);
+    bounded.Location(TopLoc_Location());
+    BRep_Builder builder;
+    for (const TopoDS_Shape& wire : wires)
+        builder.Add(bounded, wire);
+    bounded.Orientation(face.Orientation());
+    bounded.Location(face.Location());
+    return bounded;
 }
 
 std::optional<gp_Vec> normalOnFace(const TopoDS_Face& face, FaceProbe& probe, const gp_Pnt& P, double tol)

@@ -69,6 +69,17 @@ private:
 // The probe that point classification on `face` uses.
 std::unique_ptr<FaceProbe> faceExplorer(const TopoDS_Face& face);
 
+// A face's wires as the face stores them (without its own orientation and
+// location): its outer wire (null when it has none) and its holes.
+struct FaceWires {
+    TopoDS_Shape outer;
+    std::vector<TopoDS_Shape> holes;
+};
+FaceWires wiresOf(const TopoDS_Face& face);
+// The face's surface, orientation and location bounded by some of its own
+// wires (as wiresOf gives them): it lies where the face lies.
+TopoDS_Face faceOfWires(const TopoDS_Face& face, const std::vector<TopoDS_Shape>& wires);
+
 // The outward unit normal of the face (its orientation and placement
 // respected) at the point P, when P lies on the face within `tol` (model
 // units): no farther than tol from its surface and inside or on its

@@ -3,8 +3,6 @@
 #include <BRepAlgo.hxx>
 #include <BRepAlgoAPI_Section.hxx>
 #include <BRepBndLib.hxx>
-#include <BRepTools.hxx>
-#include <BRep_Builder.hxx>
 #include <BRep_TFace.hxx>
 #include <BRep_Tool.hxx>
 #include <BndLib_Add3dCurve.hxx>
@@ -16,9 +14,6 @@
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
-#include <TopoDS_Face.hxx>
-#include <TopoDS_Iterator.hxx>
-#include <TopoDS_Wire.hxx>
 #include <gp_Lin.hxx>
 #include <gp_Trsf.hxx>
 
@@ -27,6 +22,7 @@
 
 #include "bravix/BVH_Ray.h"
 #include "bravix/ShapeHandleCurves.h"
+#include "bravix/ShapeHandleSeams.h"
 #include "shapes/ShapeTexts.h"
 
 namespace korvel::SeamProbe {
@@ -101,26 +97,19 @@ FaceReach::FaceReach(std::vector<TopoDS_Shape> faces) : all(std::move(faces))
     }
 }
 
-// The outer wire and the holes of a face that has holes, as the face
-// holds them (location and orientation applied), each hole with its box.
-std::shared_ptr<const FaceReach::Wires> FaceReach::wiresOf(const TopoDS_Shape& shape)
+std::shared_ptr<const FaceReach::Wires> FaceReach::wiresOf(const TopoDS_Shape& face)
 {
-    const TopoDS_Face& face = TopoDS::Face(shape);
-    const TopoDS_Wire outerWire = BRepTools::OuterWire(face);
-    auto wires = std::make_shared<Wires>();
-    for (TopoDS_Iterator it(face); it.More(); it.Next()) {
-        if (it.Value().ShapeType() != TopAbs_WIRE)
-            continue;
-        if (wires->outer.IsNull() && !outerWire.IsNull() && it.Value().TShape() == outerWire.TShape()) {
-            wires->outer = it.Value();
-            continue;
-        }
-        Bnd_Box box;
-        BRepBndLib::Add(it.Value(), box, false);
-        wires->holes.emplace_back(it.Value(), box);
-    }
-    if (wires->outer.IsNull() || wires->holes.empty())
+    ShapeHandle::FaceWires stored = ShapeHandle::wiresOf(TopoDS::Face(face));
+    if (stored.outer.IsNull() || stored.holes.empty())
         return nullptr;
+    auto wires = std::make_shared<Wires>();
+    wires->outer = stored.outer;
+    for (const TopoDS_Shape& hole : stored.holes) {
+        // The box where the face holds the hole.
+        Bnd_Box box;
+        BRepBndLib::Add(hole.Moved(face.Location()), box, false);
+        wires->holes.emplace_back(hole, box);
+    }
     return wires;
 }
 
@@ -129,21 +118,14 @@ TopoDS_Shape FaceReach::faceWithin(int k, const Bnd_Box& box) const
     const std::shared_ptr<const Wires>& faceWires = wires[k];
     if (!faceWires)
         return all[k];
-    std::vector<TopoDS_Shape> kept;
+    std::vector<TopoDS_Shape> kept {faceWires->outer};
     for (const auto& [hole, holeBox] : faceWires->holes) {
         if (!holeBox.IsOut(box))
             kept.push_back(hole);
     }
-    if (kept.size() == faceWires->holes.size())
+    if (kept.size() == faceWires->holes.size() + 1)
         return all[k];
-    // Adding a wire to an empty copy of the face takes the face's location
-    // and orientation off again: the wires stay where the face holds them.
-    TopoDS_Face face = TopoDS::Face(all[k].EmptyCopied());
-    BRep_Builder builder;
-    builder.Add(face, faceWires->outer);
-    for (const TopoDS_Shape& hole : kept)
-        builder.Add(face, hole);
-    return face;
+    return ShapeHandle::faceOfWires(TopoDS::Face(all[k]), kept);
 }
 
 std::vector<int> FaceReach::near(const Bnd_Box& box) const

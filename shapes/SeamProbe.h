@@ -86,7 +86,8 @@ public:
     TopoDS_Shape faceWithin(int k, const Bnd_Box& box) const;
 
 private:
-    // The wires of a face with holes, placed as the face holds them.
+    // The wires of a face with holes, as the face stores them, each hole
+    // with its box where the face holds it.
     struct Wires {
         TopoDS_Shape outer;
         std::vector<std::pair<TopoDS_Shape, Bnd_Box>> holes;

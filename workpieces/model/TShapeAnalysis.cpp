@@ -259,7 +259,7 @@ bool TShapeAnalysis::createSeam(const TopoDS_Edge& piece, const EdgeFacePair& ca
         path->init(TGeoCurve(seamEdge), model, candidate.faces, bisector);
         path->geneWorkPtsOrg();
         initCornerRecords(seam.get(), [&]() -> const BVH_Ray& { return ray; });
-    } catch (const Standard_Failure& e) {
+    } catch (const Standard_Failure&) {
         // A piece whose set-up fails is left out; the others go on.
         return false;
     }
